@@ -1,0 +1,20 @@
+// The program's keyboard watcher: it turns the break, pause and printer keys
+// into requests as they are pressed, and swallows the key that ends a pause.
+#pragma once
+
+#include "browser/key_requests.h"
+#include "platform/platform.h"
+
+namespace zavelo::browser {
+
+class KeyboardWatcher final : public platform::KeyWatcher {
+ public:
+  explicit KeyboardWatcher(KeyRequests& requests) : requests_(requests) {}
+
+  bool OnKey(platform::Key key) override;
+
+ private:
+  KeyRequests& requests_;
+};
+
+}  // namespace zavelo::browser

@@ -1,0 +1,90 @@
+#include <string>
+
+#include "browser/lifecycle.h"
+
+namespace zavelo::browser {
+
+using platform::PrinterFault;
+
+namespace {
+
+constexpr std::string_view kBreak = "*Break*";
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+constexpr std::string_view kInputPastEnd = "Input past end of file";
+constexpr std::string_view kProgramName = "ZAVELO";
+constexpr int kLetGoOfKeysMs = 200;
+
+// The address in an error report names the failing step: the first group is
+// the operation, the second the system's error number (0000 when it has none,
+// as at the end of input).
+constexpr int kStepReadInput = 0x0001;
+constexpr int kStepWritePrinter = 0x0002;
+
+std::string_view PrinterMessage(PrinterFault fault) {
+  switch (fault) {
+    case PrinterFault::Timeout: return "Device timeout";
+    case PrinterFault::OutOfPaper: return "Out of paper";
+    case PrinterFault::Fault: return "Device fault";
+    case PrinterFault::Unavailable: return "Device unavailable";
+    case PrinterFault::PermissionDenied: return "Permission denied";
+    case PrinterFault::None:
+    case PrinterFault::Other: break;
+  }
+  return "Device I/O error";
+}
+
+std::string Hex4(int value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(4, '0');
+  for (int i = 3; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
+  return text;
+}
+
+}  // namespace
+
+void Lifecycle::BreakStop() {
+  platform_.DropTypedAhead();
+  console_.screen().Write(kBreak);
+  platform_.AlsoToStderr(kBreak);
+  EndProgram(true);
+}
+
+void Lifecycle::InputPastEnd() { ReportError(kInputPastEnd, kStepReadInput, 0); }
+
+void Lifecycle::PrinterFailed(platform::PrinterResult result) {
+  ReportError(PrinterMessage(result.fault), kStepWritePrinter, result.error);
+}
+
+void Lifecycle::ReportError(std::string_view message, int step, int error) {
+  std::string report = std::string(message) + " in " + std::string(kProgramName) +
+                       " at " + Hex4(step) + ":" + Hex4(error);
+  console::Screen& screen = console_.screen();
+  if (screen.cursor().column != 1) screen.EndLine();
+  screen.Write(report);
+  screen.EndLine();
+  platform_.AlsoToStderr(report);
+  EndProgram(true, kExitFailure);
+}
+
+// The screen stays as it is. After a stop at a terminal the user gets a
+// moment to let go of the keys, then one more key ends it.
+void Lifecycle::EndProgram(bool afterStop, int status) {
+  console::Screen& screen = console_.screen();
+  screen.SetPrinterEcho(false);
+  if (afterStop && platform_.StdinIsConsole() && platform_.StdoutIsConsole()) {
+    screen.EndLine();
+    screen.Write(kHitAnyKey);
+    platform_.Sleep(kLetGoOfKeysMs);
+    platform_.DropTypedAhead();
+    WaitForAnyKey();
+    screen.EndLine();
+  }
+  platform_.EndProcess(status);
+}
+
+// The watcher still swallows the break and pause keys, so they do not count.
+void Lifecycle::WaitForAnyKey() {
+  while (!platform_.TakeKey()) platform_.WaitForInput();
+}
+
+}  // namespace zavelo::browser

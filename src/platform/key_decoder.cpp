@@ -1,0 +1,239 @@
+#include "platform/key_decoder.h"
+
+#include <optional>
+
+#include "platform/byte_keys.h"
+
+namespace zavelo::platform {
+
+namespace {
+
+constexpr std::size_t kMaxParams = 16;
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsAltable(unsigned char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The numbers of a sequence such as 1;5: the key's own number and the
+// modifiers (xterm counts them from 1: plus 1 Shift, 2 Alt, 4 Ctrl).
+struct Params {
+  int number = 1;
+  int modifiers = 1;
+  bool valid = true;
+};
+
+Params ParseParams(const std::string& text) {
+  Params params;
+  int field = 0;
+  int value = -1;
+  auto store = [&] {
+    if (value < 0) return;
+    if (field == 0) params.number = value;
+    if (field == 1) params.modifiers = value;
+  };
+  for (char c : text) {
+    if (c == ';') {
+      store();
+      ++field;
+      value = -1;
+    } else if (IsDigit(static_cast<unsigned char>(c))) {
+      value = (value < 0 ? 0 : value * 10) + (c - '0');
+      if (value > 9999) params.valid = false;
+    } else {
+      params.valid = false;  // private sequences such as ESC [ ? or ESC [ <
+    }
+  }
+  store();
+  return params;
+}
+
+bool CtrlHeld(int modifiers) { return modifiers > 1 && ((modifiers - 1) & 4) != 0; }
+
+Key Function(int number) { return {KeyCode::Function, static_cast<std::uint8_t>(number)}; }
+
+// ESC [ n ~ and its rxvt forms ESC [ n ^ (with Ctrl) and ESC [ n $ (with Shift).
+std::optional<Key> NumberedKey(int number, bool ctrl) {
+  switch (number) {
+    case 1:
+    case 7: return Key{KeyCode::Home};
+    case 2: return Key{KeyCode::Insert};
+    case 3: return Key{KeyCode::Delete};
+    case 4:
+    case 8: return Key{ctrl ? KeyCode::CtrlEnd : KeyCode::End};
+    case 5: return Key{KeyCode::PageUp};
+    case 6: return Key{KeyCode::PageDown};
+    default: break;
+  }
+  if (number >= 11 && number <= 15) return Function(number - 10);
+  if (number >= 17 && number <= 21) return Function(number - 11);
+  if (number == 23 || number == 24) return Function(number - 12);
+  return std::nullopt;
+}
+
+// The keys that xterm sends both as ESC [ x and as ESC O x.
+std::optional<Key> LetterKey(unsigned char final, bool ctrl) {
+  switch (final) {
+    case 'A': return Key{KeyCode::Up};
+    case 'B': return Key{KeyCode::Down};
+    case 'C': return Key{ctrl ? KeyCode::CtrlRight : KeyCode::Right};
+    case 'D': return Key{ctrl ? KeyCode::CtrlLeft : KeyCode::Left};
+    case 'H': return Key{KeyCode::Home};
+    case 'F': return Key{ctrl ? KeyCode::CtrlEnd : KeyCode::End};
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return Function(final - 'P' + 1);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Key> CsiKey(unsigned char final, const std::string& text) {
+  Params params = ParseParams(text);
+  if (!params.valid) return std::nullopt;
+  bool ctrl = CtrlHeld(params.modifiers);
+  switch (final) {
+    case '~':
+    case '$': return NumberedKey(params.number, ctrl);
+    case '^': return NumberedKey(params.number, true);
+    default: return LetterKey(final, ctrl);
+  }
+}
+
+// ESC O x: application-mode cursor keys, F1-F4, rxvt's Ctrl+arrows and the
+// keypad in application mode.
+std::optional<Key> Ss3Key(unsigned char final, const std::string& text) {
+  Params params = ParseParams(text);
+  if (!params.valid) return std::nullopt;
+  constexpr char kKeypad[] = "*+,-./0123456789";  // ESC O j to ESC O y
+  switch (final) {
+    case 'a': return Key{KeyCode::Up};
+    case 'b': return Key{KeyCode::Down};
+    case 'c': return Key{KeyCode::CtrlRight};
+    case 'd': return Key{KeyCode::CtrlLeft};
+    case 'M': return Key{KeyCode::Enter};
+    case 'X': return CharKey('=');
+    default: break;
+  }
+  if (final >= 'j' && final <= 'y') return CharKey(kKeypad[final - 'j']);
+  // xterm's modifiers in ESC O form put the number first, as in ESC O 5 C.
+  int modifiers = text.find(';') == std::string::npos ? params.number : params.modifiers;
+  return LetterKey(final, text.empty() ? false : CtrlHeld(modifiers));
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(const unsigned char* bytes, std::size_t count, std::vector<Key>& keys) {
+  for (std::size_t i = 0; i < count; ++i) Byte(bytes[i], keys);
+}
+
+void KeyDecoder::EscTimeout(std::vector<Key>& keys) {
+  if (state_ != State::Esc) return;
+  state_ = State::Ground;
+  keys.push_back({KeyCode::Esc});
+}
+
+void KeyDecoder::Byte(unsigned char byte, std::vector<Key>& keys) {
+  switch (state_) {
+    case State::Ground: return Ground(byte, keys);
+    case State::Esc: return AfterEsc(byte, keys);
+    case State::Csi: return InCsi(byte, keys);
+    case State::Ss3: return InSs3(byte, keys);
+    case State::LinuxFunction: return InLinuxFunction(byte, keys);
+  }
+}
+
+void KeyDecoder::StartSequence(State state) {
+  state_ = state;
+  params_.clear();
+  unknown_ = false;
+}
+
+void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
+  if (continuations_ > 0 && IsUtf8Continuation(byte)) {
+    --continuations_;
+    return;
+  }
+  continuations_ = 0;
+  switch (byte) {
+    case 0x1B: state_ = State::Esc; return;
+    case 0x1C: keys.push_back({KeyCode::Break}); return;      // Ctrl+backslash
+    case 0x13: keys.push_back({KeyCode::Pause}); return;      // Ctrl+S
+    case 0x10: keys.push_back({KeyCode::PrintEcho}); return;  // Ctrl+P
+    default: break;
+  }
+  if (byte >= 0x80) continuations_ = Utf8Continuations(byte);
+  keys.push_back(KeyForByte(byte));
+}
+
+void KeyDecoder::AfterEsc(unsigned char byte, std::vector<Key>& keys) {
+  if (byte == '[') return StartSequence(State::Csi);
+  if (byte == 'O') return StartSequence(State::Ss3);
+  if (byte == 0x1B) {
+    keys.push_back({KeyCode::Esc});  // Esc pressed twice: the second may start a sequence
+    return;
+  }
+  state_ = State::Ground;
+  if (IsAltable(byte)) {
+    keys.push_back({KeyCode::Alt, byte});
+  } else if (byte < 0x20 || byte >= 0x7F) {
+    keys.push_back({KeyCode::Esc});  // Esc, then a key of its own
+    Ground(byte, keys);
+  }
+  // Alt with any other printable key has no meaning: dropped.
+}
+
+// ESC [, then parameter bytes, intermediate bytes and one final byte.
+void KeyDecoder::InCsi(unsigned char byte, std::vector<Key>& keys) {
+  if (byte >= 0x30 && byte <= 0x3F) {
+    if (params_.size() < kMaxParams) {
+      params_ += static_cast<char>(byte);
+    } else {
+      unknown_ = true;
+    }
+    return;
+  }
+  bool rxvtShift = byte == '$' && !params_.empty();
+  if (byte >= 0x20 && byte <= 0x2F && !rxvtShift) {
+    unknown_ = true;
+    return;
+  }
+  if ((byte >= 0x40 && byte <= 0x7E) || rxvtShift) {
+    if (byte == '[' && params_.empty() && !unknown_) {
+      state_ = State::LinuxFunction;  // the Linux console's ESC [ [ A to E
+      return;
+    }
+    state_ = State::Ground;
+    if (!unknown_) {
+      if (std::optional<Key> key = CsiKey(byte, params_)) keys.push_back(*key);
+    }
+    return;
+  }
+  state_ = State::Ground;  // cut off by a control byte: drop it and go on
+  Ground(byte, keys);
+}
+
+void KeyDecoder::InSs3(unsigned char byte, std::vector<Key>& keys) {
+  if ((IsDigit(byte) || byte == ';') && params_.size() < kMaxParams) {
+    params_ += static_cast<char>(byte);
+    return;
+  }
+  state_ = State::Ground;
+  if (byte >= 0x40 && byte <= 0x7E) {
+    if (std::optional<Key> key = Ss3Key(byte, params_)) keys.push_back(*key);
+    return;
+  }
+  if (byte >= 0x20 && byte < 0x40) return;  // not a sequence we know
+  Ground(byte, keys);
+}
+
+void KeyDecoder::InLinuxFunction(unsigned char byte, std::vector<Key>& keys) {
+  state_ = State::Ground;
+  if (byte >= 'A' && byte <= 'E') {
+    keys.push_back(Function(byte - 'A' + 1));
+  } else if (byte < 0x20 || byte >= 0x7F) {
+    Ground(byte, keys);
+  }
+}
+
+}  // namespace zavelo::platform

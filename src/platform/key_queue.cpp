@@ -1,0 +1,36 @@
+#include "platform/key_queue.h"
+
+namespace zavelo::platform {
+
+void KeyQueue::Install(KeyWatcher& watcher) {
+  std::lock_guard lock(mutex_);
+  watcher_ = &watcher;
+}
+
+void KeyQueue::Arrive(Key key) {
+  if (!forLineEntry_ && key == ControlKey(kCtrlC)) key = Key{KeyCode::Break};
+  KeyWatcher* watcher;
+  {
+    std::lock_guard lock(mutex_);
+    watcher = watcher_;
+  }
+  if (watcher != nullptr && watcher->OnKey(key)) return;
+  if (!forLineEntry_) return;
+  std::lock_guard lock(mutex_);
+  keys_.push_back(key);
+}
+
+std::optional<Key> KeyQueue::Take() {
+  std::lock_guard lock(mutex_);
+  if (keys_.empty()) return std::nullopt;
+  Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void KeyQueue::Clear() {
+  std::lock_guard lock(mutex_);
+  keys_.clear();
+}
+
+}  // namespace zavelo::platform

@@ -1,0 +1,32 @@
+// Keys on their way from the keyboard to line entry. Each passes the
+// program's watcher as it arrives; those it lets through wait here, in the
+// order typed, until line entry reads them. Keys may arrive on another thread.
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace zavelo::platform {
+
+class KeyQueue {
+ public:
+  // forLineEntry: standard input is the terminal. When it is not, Ctrl+C
+  // typed at the terminal counts as the break key and other keys are dropped.
+  explicit KeyQueue(bool forLineEntry) : forLineEntry_(forLineEntry) {}
+
+  void Install(KeyWatcher& watcher);
+  void Arrive(Key key);
+  std::optional<Key> Take();
+  void Clear();
+
+ private:
+  const bool forLineEntry_;
+  KeyWatcher* watcher_ = nullptr;
+  std::mutex mutex_;
+  std::deque<Key> keys_;
+};
+
+}  // namespace zavelo::platform

@@ -1,0 +1,29 @@
+// Redirected standard input, read in blocks and handed out key by key.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "platform/key.h"
+#include "platform/redirected_input.h"
+
+namespace zavelo::platform {
+
+class StdinReader {
+ public:
+  // The next key if its bytes are there, without waiting; EndOfInput once
+  // the input has ended (or cannot be read).
+  std::optional<Key> Next();
+  bool ended() const { return ended_; }
+
+ private:
+  bool Fill();
+
+  unsigned char buffer_[4096];
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  RedirectedInput keys_;
+};
+
+}  // namespace zavelo::platform

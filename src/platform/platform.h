@@ -1,0 +1,91 @@
+// The services the console and the browser take from the machine: the text
+// screen and its terminal, the keyboard, standard input and output, the
+// printer and the process itself. LinuxPlatform is the real one;
+// ScriptedPlatform plays a user for the tests.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/key.h"
+#include "platform/text_screen.h"
+
+namespace zavelo::platform {
+
+// The program's hook on the keyboard. It sees each key as it arrives, before
+// line entry can read it, also while the program is drawing. It returns true
+// when it consumes the key. It may run on another thread: it must not block.
+class KeyWatcher {
+ public:
+  virtual bool OnKey(Key key) = 0;
+
+ protected:
+  ~KeyWatcher() = default;
+};
+
+struct SystemVersion {
+  int major;
+  int minor;
+};
+
+enum class PrinterFault {
+  None,
+  Timeout,
+  OutOfPaper,
+  Fault,
+  Unavailable,
+  PermissionDenied,
+  Other,
+};
+
+struct PrinterResult {
+  PrinterFault fault = PrinterFault::None;
+  int error = 0;  // the system's error number, 0 when none
+};
+
+// Thrown by EndProcess once everything is put back; main returns the status.
+struct ProcessEnd {
+  int status;
+};
+
+class Platform {
+ public:
+  // The operating system.
+  virtual SystemVersion Version() = 0;
+  virtual bool StdinIsConsole() = 0;
+  virtual bool StdoutIsConsole() = 0;
+  // Sends what is pending, gives the terminal back as it was found, and ends
+  // the process with the status (1 instead if the last output failed).
+  [[noreturn]] void EndProcess(int status) { throw ProcessEnd{Close(status)}; }
+
+  // The screen. The display is drawn from it whenever the program waits.
+  virtual TextScreen& Screen() = 0;
+
+  // Output besides the screen.
+  virtual void WriteStdout(std::string_view text) = 0;
+  virtual void Beep() = 0;
+  // A line for standard error, written only when it is not the display's
+  // terminal (there the screen already shows it).
+  virtual void AlsoToStderr(std::string_view line) = 0;
+  virtual void OpenPrinter() = 0;
+  virtual PrinterResult WritePrinter(std::string_view bytes) = 0;
+
+  // The keyboard.
+  virtual void InstallWatcher(KeyWatcher& watcher) = 0;
+  // The next key for line entry, if one has arrived.
+  virtual std::optional<Key> TakeKey() = 0;
+  // Shows the screen, then blocks until something arrives from the keyboard
+  // or standard input; uses no CPU while it waits.
+  virtual void WaitForInput() = 0;
+  virtual void DropTypedAhead() = 0;
+  // Shows the screen, then pauses.
+  virtual void Sleep(int milliseconds) = 0;
+
+ protected:
+  ~Platform() = default;
+
+  // Everything EndProcess does before the end; returns the status to end with.
+  virtual int Close(int status) = 0;
+};
+
+}  // namespace zavelo::platform

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/platform.h"
+
+namespace zavelo::platform {
+
+// What a failed open or write of the printer device means to the user.
+PrinterResult PrinterResultFromErrno(int error);
+
+}  // namespace zavelo::platform

@@ -1,0 +1,55 @@
+// What the end-to-end tests share: where the program and the expected files
+// are, and a pane running the program as a shell would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tmux_pane.h"
+
+namespace zavelo::e2e {
+
+// The binary under test; ZAVELO_BINARY picks another build of it.
+inline std::string Binary() {
+  const char* chosen = std::getenv("ZAVELO_BINARY");
+  return chosen != nullptr ? chosen : ZAVELO_DEFAULT_BINARY;
+}
+
+inline std::string Expected(const std::string& name) {
+  return ReadFile(std::string(ZAVELO_E2E_DIR) + "/expected/" + name);
+}
+
+inline std::string Quote(const std::string& word) { return "'" + word + "'"; }
+
+// The program in a pane of its own, run by in_pane.sh.
+struct ProgramPane {
+  explicit ProgramPane(int columns = 80, int rows = 25)
+      : pane(Quote(std::string(ZAVELO_E2E_DIR) + "/in_pane.sh") + " " + Quote(dir.path()) + " " +
+                 Quote(Binary()),
+             columns, rows) {}
+
+  // Waits for the end; the status as the shell saw it (128 + n for signal n),
+  // or -1 if the program did not end.
+  int Status() {
+    bool ended = pane.WaitFor([&](const Rows&) { return Ended(); });
+    EXPECT_TRUE(ended) << "the program did not end:\n" << pane.Dump();
+    return ended ? std::stoi(dir.Read("status")) : -1;
+  }
+  bool Ended() const { return !dir.Read("status").empty(); }
+  // The wait for the key that ends a stop drops keys typed in its first
+  // moment; the key is pressed again until the program ends.
+  void PressUntilEnded(const std::string& key) {
+    pane.WaitFor([&](const Rows&) {
+      if (!Ended()) pane.Keys({key});
+      return Ended();
+    });
+  }
+  bool TerminalAsFound() const { return dir.Read("stty.before") == dir.Read("stty.after"); }
+
+  TempDir dir;
+  TmuxPane pane;
+};
+
+}  // namespace zavelo::e2e

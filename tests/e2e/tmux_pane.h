@@ -1,0 +1,66 @@
+// A real terminal for the end-to-end tests: a tmux pane on a private server,
+// running one command. Keys go in with send-keys; the screen and the cursor
+// are read back; every wait polls until its condition holds or a deadline.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace zavelo::e2e {
+
+using Rows = std::vector<std::string>;  // the screen, trailing blanks removed
+
+class TmuxPane {
+ public:
+  TmuxPane(const std::string& command, int columns = 80, int rows = 25);
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  // tmux key names (Enter, Home, C-c, BSpace) or plain text, one word each.
+  void Keys(std::initializer_list<std::string> keys);
+  void Text(const std::string& text);
+  // Exact bytes, given as hex: "1c".
+  void Hex(const std::string& bytes);
+  void Resize(int columns, int rows);
+
+  Rows Screen() const;
+  // 1-based, as the program counts.
+  int CursorRow() const;
+  int CursorColumn() const;
+  int pid() const;
+
+  bool WaitFor(const std::function<bool(const Rows&)>& condition,
+               std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
+  bool WaitForRow(int row, const std::string& text) const;
+  // The screen as one text, for failure messages.
+  std::string Dump() const;
+
+ private:
+  std::string Tmux(std::vector<std::string> args) const;
+
+  std::string server_;
+};
+
+// Runs argv, waits for it, and returns what it wrote on standard output.
+std::string Capture(const std::vector<std::string>& argv, int* status = nullptr);
+
+// A temporary folder, removed with its files at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace zavelo::e2e

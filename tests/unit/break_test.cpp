@@ -1,0 +1,179 @@
+// The break, pause and printer keys, taken by the break check between the
+// steps of a screen and while line entry waits; and the stops they lead to.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "browser/main_menu.h"
+#include "scripted_run.h"
+
+namespace zavelo::testing {
+namespace {
+
+using platform::CharKey;
+
+constexpr const char* kHitAnyKey = "Hit any key to return to system";
+
+std::string_view MenuRow(int row) { return browser::kMainMenu[row - 1]; }
+
+class BreakWhileDrawingTest : public ::testing::TestWithParam<int> {};
+
+// Drawing stops between two lines: after menu line k, "*Break*" stands at the
+// start of row k + 1 and the wait for a key on the row below.
+TEST_P(BreakWhileDrawingTest, StopsAfterTheLineBeingWritten) {
+  const int k = GetParam();
+  ScriptedPlatform platform;
+  platform.WhenShown(MenuRow(k), {kBreak});
+  platform.Type("x");
+  ASSERT_EQ(RunScript(platform), 0);
+  platform::ScreenShot end = platform.Shot();
+  for (int row = 1; row <= k; ++row) EXPECT_EQ(end.row(row), MenuRow(row));
+  EXPECT_EQ(end.row(k + 1), "*Break*");
+  EXPECT_EQ(end.row(k + 2), kHitAnyKey);
+  EXPECT_EQ(end.cursorRow, k + 3);
+  EXPECT_EQ(platform.waits().size(), 1u);
+  EXPECT_EQ(platform.sleeps(), std::vector<int>{200});
+  EXPECT_EQ(platform.stderrLines(), std::vector<std::string>{"*Break*"});
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuLines, BreakWhileDrawingTest, ::testing::Values(3, 5, 10, 16));
+
+// Pressed together with keys not yet read, it stops before them: they were
+// typed ahead and are dropped.
+TEST(BreakTest, BeforeKeysTypedAheadOfIt) {
+  ScriptedPlatform platform;
+  platform.Press({CharKey('1'), kBreak});
+  platform.Type("x");
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.RowText(17), "Your Selection > ? *Break*");
+}
+
+TEST(BreakTest, WhileLineEntryWaitsItStopsAtOnceWhereTheCursorIs) {
+  ScriptedPlatform platform;
+  platform.Type("1");
+  platform.Press({kBreak});
+  platform.Type("x");
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.RowText(17), "Your Selection > ? 1*Break*");
+  EXPECT_EQ(platform.RowText(18), kHitAnyKey);
+}
+
+TEST(BreakTest, CtrlCStopsAtTheEndOfTheTypedText) {
+  ScriptedPlatform platform;
+  platform.Press({CharKey('1'), CharKey('2'), platform::Key{KeyCode::Home}, kCtrlC});
+  platform.Type("x");
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.RowText(17), "Your Selection > ? 12*Break*");
+  EXPECT_EQ(platform.RowText(18), kHitAnyKey);
+  EXPECT_EQ(platform.Shot().cursorRow, 19);
+  EXPECT_EQ(platform.Shot().cursorColumn, 1);
+}
+
+// Typed while the menu is drawn, keys wait their turn; a Ctrl+C among them
+// acts when line entry reads it.
+TEST(BreakTest, CtrlCTypedAheadActsWhenLineEntryReadsIt) {
+  ScriptedPlatform platform;
+  platform.WhenShown(MenuRow(3), {CharKey('1'), CharKey('2'), kCtrlC, CharKey('9')});
+  platform.Type("x");
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.RowText(16), MenuRow(16));
+  EXPECT_EQ(platform.RowText(17), "Your Selection > ? 12*Break*");
+  EXPECT_EQ(platform.burstsLeft(), 0u);
+}
+
+// The stop drops what was typed ahead, so the key that ends it must come after.
+TEST(BreakTest, TheStopDropsTypedAheadKeys) {
+  ScriptedPlatform platform;
+  platform.WhenShown(MenuRow(3), {CharKey('7'), kBreak});
+  platform.Type("x");
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.RowText(4), "*Break*");
+  EXPECT_EQ(platform.burstsLeft(), 0u);
+}
+
+TEST(BreakTest, AtTheHitAnyKeyWaitTheBreakAndPauseKeysDoNotCount) {
+  ScriptedPlatform platform;
+  platform.Press({kCtrlC});
+  platform.Press({kBreak, kPause});
+  platform.Press({kBreak});
+  platform.Type("x");
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.burstsLeft(), 0u);
+  EXPECT_EQ(platform.waits().size(), 4u);
+}
+
+TEST(BreakTest, WithOutputRedirectedTheStopDoesNotWait) {
+  ScriptedPlatform platform({.stdoutIsConsole = false});
+  platform.Press({kBreak});
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.RowText(1), "Your Selection > ? *Break*");
+  EXPECT_EQ(platform.RowText(2), "");
+  EXPECT_TRUE(platform.sleeps().empty());
+}
+
+// With input redirected, Ctrl+C at the terminal is the break key, and other
+// keys typed there go nowhere.
+TEST(BreakTest, WithInputRedirectedCtrlCAtTheTerminalBreaks) {
+  ScriptedPlatform platform({.stdinIsConsole = false});
+  platform.SetStdin("QUIT\n\n");
+  platform.WhenShown(MenuRow(2), {CharKey('x'), kCtrlC});
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.RowText(3), "*Break*");
+  EXPECT_EQ(platform.RowText(4), "");
+}
+
+TEST(PauseTest, HaltsDrawingUntilAKeyWhichIsSwallowed) {
+  ScriptedPlatform platform;
+  platform.WhenShown(MenuRow(5), {kPause});
+  platform.Type("q");
+  platform.Type("QUIT\r");
+  platform.Type("\r");
+  ASSERT_EQ(RunScript(platform), 0);
+  const platform::ScreenShot& paused = platform.waits().at(0);
+  EXPECT_EQ(paused.row(5), MenuRow(5));
+  EXPECT_EQ(paused.row(6), "");
+  EXPECT_FALSE(paused.cursorVisible);
+  EXPECT_EQ(platform.waits().at(1).row(17), "Your Selection > ?");
+  EXPECT_EQ(platform.RowText(9), "Please press ENTER and I'll return control of your computer to you.");
+}
+
+// While paused, the pause key is ignored, and the break key only resumes.
+TEST(PauseTest, ThePauseKeyIsIgnoredAndTheBreakKeyResumes) {
+  ScriptedPlatform platform;
+  platform.WhenShown(MenuRow(5), {kPause});
+  platform.Press({kPause});
+  platform.Press({kBreak});
+  platform.Type("QUIT\r");
+  platform.Type("\r");
+  ASSERT_EQ(RunScript(platform), 0);
+  ASSERT_EQ(platform.waits().size(), 4u);
+  EXPECT_EQ(platform.waits().at(1).row(6), "");
+  EXPECT_EQ(platform.waits().at(2).row(16), MenuRow(16));
+  EXPECT_TRUE(platform.stderrLines().empty());
+}
+
+TEST(PauseTest, ResumingWithAWholeSequenceConsumesIt) {
+  ScriptedPlatform platform;
+  platform.WhenShown(MenuRow(2), {kPause});
+  platform.Press({platform::Key{KeyCode::Function, 5}});
+  platform.Type("QUIT\r");
+  platform.Type("\r");
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.waits().at(1).row(17), "Your Selection > ?");
+}
+
+TEST(PrinterEchoTest, CtrlPEchoesTheScreenOutputUntilPressedAgain) {
+  ScriptedPlatform platform;
+  platform.Press({kPrintEcho});
+  platform.Type("QUIT\r");
+  platform.Press({kPrintEcho});
+  platform.Type("bye\r");
+  ASSERT_EQ(RunScript(platform), 0);
+  std::string expected = "QUIT\r\n";
+  for (int row = 1; row <= 9; ++row) expected += platform.RowText(row) + "\r\n";
+  EXPECT_EQ(platform.printerBytes(), expected);
+  EXPECT_EQ(platform.RowText(10), "bye");
+}
+
+}  // namespace
+}  // namespace zavelo::testing

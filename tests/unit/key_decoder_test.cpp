@@ -1,0 +1,167 @@
+// The keys the terminals send, decoded: each family's sequences, sequences
+// split across reads, unknown ones dropped whole, a lone Esc, and bytes
+// outside ASCII; and the bytes of redirected standard input.
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/redirected_input.h"
+
+namespace zavelo::platform {
+namespace {
+
+std::vector<Key> Decode(KeyDecoder& decoder, std::string_view bytes) {
+  std::vector<Key> keys;
+  decoder.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), keys);
+  return keys;
+}
+
+std::vector<Key> Decode(std::string_view bytes) {
+  KeyDecoder decoder;
+  return Decode(decoder, bytes);
+}
+
+Key F(int n) { return {KeyCode::Function, static_cast<std::uint8_t>(n)}; }
+Key K(KeyCode code) { return {code}; }
+
+std::string Describe(const std::vector<Key>& keys) {
+  std::string text;
+  for (Key key : keys) {
+    text += "[" + std::to_string(static_cast<int>(key.code)) + ":" + std::to_string(key.value) + "]";
+  }
+  return text;
+}
+
+struct DecodeCase {
+  const char* family;
+  std::string bytes;
+  std::vector<Key> keys;
+};
+
+class KeyDecoderTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(KeyDecoderTest, DecodesWholeAndByteByByte) {
+  const DecodeCase& c = GetParam();
+  std::vector<Key> whole = Decode(c.bytes);
+  EXPECT_EQ(Describe(whole), Describe(c.keys)) << c.family;
+
+  KeyDecoder decoder;
+  std::vector<Key> split;
+  for (char byte : c.bytes) {
+    std::vector<Key> some = Decode(decoder, std::string(1, byte));
+    split.insert(split.end(), some.begin(), some.end());
+  }
+  EXPECT_EQ(Describe(split), Describe(c.keys)) << c.family << ", a byte per read";
+}
+
+const std::string E = "\x1b";
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, KeyDecoderTest,
+    ::testing::Values(
+        DecodeCase{"plain", "aZ 9~", {CharKey('a'), CharKey('Z'), CharKey(' '), CharKey('9'), CharKey('~')}},
+        DecodeCase{"enter", "\r\n", {K(KeyCode::Enter), K(KeyCode::Enter)}},
+        DecodeCase{"backspace", "\x7f\x08", {K(KeyCode::Backspace), K(KeyCode::Backspace)}},
+        DecodeCase{"tab and Ctrl+C", "\t\x03", {K(KeyCode::Tab), ControlKey(3)}},
+        DecodeCase{"break, pause, printer", "\x1c\x13\x10",
+                   {K(KeyCode::Break), K(KeyCode::Pause), K(KeyCode::PrintEcho)}},
+        DecodeCase{"other controls", std::string("\x01\x1a\x00", 3), {ControlKey(1), ControlKey(0x1a), ControlKey(0)}},
+        DecodeCase{"xterm arrows", E + "[A" + E + "[B" + E + "[C" + E + "[D",
+                   {K(KeyCode::Up), K(KeyCode::Down), K(KeyCode::Right), K(KeyCode::Left)}},
+        DecodeCase{"application arrows", E + "OA" + E + "OD", {K(KeyCode::Up), K(KeyCode::Left)}},
+        DecodeCase{"xterm home end", E + "[H" + E + "[F" + E + "OH" + E + "OF",
+                   {K(KeyCode::Home), K(KeyCode::End), K(KeyCode::Home), K(KeyCode::End)}},
+        DecodeCase{"console home end", E + "[1~" + E + "[4~", {K(KeyCode::Home), K(KeyCode::End)}},
+        DecodeCase{"rxvt home end", E + "[7~" + E + "[8~", {K(KeyCode::Home), K(KeyCode::End)}},
+        DecodeCase{"editing keys", E + "[2~" + E + "[3~" + E + "[5~" + E + "[6~",
+                   {K(KeyCode::Insert), K(KeyCode::Delete), K(KeyCode::PageUp), K(KeyCode::PageDown)}},
+        DecodeCase{"xterm F1-F4", E + "OP" + E + "OQ" + E + "OR" + E + "OS", {F(1), F(2), F(3), F(4)}},
+        DecodeCase{"console F1-F5", E + "[[A" + E + "[[E", {F(1), F(5)}},
+        DecodeCase{"rxvt F1-F4", E + "[11~" + E + "[14~", {F(1), F(4)}},
+        DecodeCase{"F5-F12", E + "[15~" + E + "[17~" + E + "[21~" + E + "[23~" + E + "[24~",
+                   {F(5), F(6), F(10), F(11), F(12)}},
+        DecodeCase{"xterm ctrl arrows and end", E + "[1;5D" + E + "[1;5C" + E + "[1;5F",
+                   {K(KeyCode::CtrlLeft), K(KeyCode::CtrlRight), K(KeyCode::CtrlEnd)}},
+        DecodeCase{"rxvt ctrl arrows and end", E + "Od" + E + "Oc" + E + "[8^",
+                   {K(KeyCode::CtrlLeft), K(KeyCode::CtrlRight), K(KeyCode::CtrlEnd)}},
+        DecodeCase{"shifted keys are the keys", E + "[1;2D" + E + "[3;2~" + E + "[2$",
+                   {K(KeyCode::Left), K(KeyCode::Delete), K(KeyCode::Insert)}},
+        DecodeCase{"modified F1", E + "[1;2P", {F(1)}},
+        DecodeCase{"alt letter and digit", E + "x" + E + "7", {Key{KeyCode::Alt, 'x'}, Key{KeyCode::Alt, '7'}}},
+        DecodeCase{"unknown sequences dropped whole", E + "[1;5Z" + "a" + E + "[99~" + E + "[?1;2c" + "b",
+                   {CharKey('a'), CharKey('b')}},
+        DecodeCase{"alt with a sign is dropped", E + "." + "a", {CharKey('a')}},
+        DecodeCase{"esc twice", E + E + "[A", {K(KeyCode::Esc), K(KeyCode::Up)}},
+        DecodeCase{"esc then enter", E + "\r", {K(KeyCode::Esc), K(KeyCode::Enter)}},
+        DecodeCase{"a sequence cut off by a control", E + "[1\r", {K(KeyCode::Enter)}},
+        DecodeCase{"an endless sequence is dropped", E + "[" + std::string(40, '1') + "~x", {CharKey('x')}},
+        DecodeCase{"utf-8 is one key each", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8d\xb0z",
+                   {K(KeyCode::NonAscii), K(KeyCode::NonAscii), K(KeyCode::NonAscii), CharKey('z')}},
+        DecodeCase{"stray continuation", "\x80\xbfz", {K(KeyCode::NonAscii), K(KeyCode::NonAscii), CharKey('z')}},
+        DecodeCase{"cut utf-8", "\xe2\x82z", {K(KeyCode::NonAscii), CharKey('z')}}),
+    [](const ::testing::TestParamInfo<DecodeCase>& info) {
+      std::string name;
+      for (char c : std::string(info.param.family)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(KeyDecoderEscTest, ALoneEscWaitsThenIsTheEscKey) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(Decode(decoder, E).empty());
+  EXPECT_TRUE(decoder.AwaitingEsc());
+  std::vector<Key> keys;
+  decoder.EscTimeout(keys);
+  EXPECT_EQ(Describe(keys), Describe({K(KeyCode::Esc)}));
+  EXPECT_FALSE(decoder.AwaitingEsc());
+  EXPECT_EQ(Describe(Decode(decoder, "[A")), Describe({CharKey('['), CharKey('A')}));
+}
+
+TEST(KeyDecoderEscTest, OnceASequenceHasBegunItWaitsForItsEnd) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(Decode(decoder, E + "[1;").empty());
+  EXPECT_FALSE(decoder.AwaitingEsc());
+  std::vector<Key> keys;
+  decoder.EscTimeout(keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(Describe(Decode(decoder, "5C")), Describe({K(KeyCode::CtrlRight)}));
+}
+
+struct StdinCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Key> keys;
+};
+
+class RedirectedInputTest : public ::testing::TestWithParam<StdinCase> {};
+
+TEST_P(RedirectedInputTest, ReadsBytesAsTypedKeys) {
+  RedirectedInput input;
+  std::vector<Key> keys;
+  for (char byte : GetParam().bytes) {
+    if (auto key = input.Feed(static_cast<unsigned char>(byte))) keys.push_back(*key);
+  }
+  EXPECT_EQ(Describe(keys), Describe(GetParam().keys));
+}
+
+const Key kEnter{KeyCode::Enter};
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, RedirectedInputTest,
+    ::testing::Values(
+        StdinCase{"CrEndsALine", "a\rb", {CharKey('a'), kEnter, CharKey('b')}},
+        StdinCase{"LfEndsALine", "a\nb", {CharKey('a'), kEnter, CharKey('b')}},
+        StdinCase{"CrLfIsOneLineEnd", "a\r\nb", {CharKey('a'), kEnter, CharKey('b')}},
+        StdinCase{"LfCrIsTwo", "\n\r", {kEnter, kEnter}},
+        StdinCase{"EmptyLines", "\r\n\r\n\n", {kEnter, kEnter, kEnter}},
+        StdinCase{"NoEscapeDecoding", E + "[A", {K(KeyCode::Esc), CharKey('['), CharKey('A')}},
+        StdinCase{"EditingBytes", "\x08\t\x03", {K(KeyCode::Backspace), K(KeyCode::Tab), ControlKey(3)}},
+        StdinCase{"TerminalKeysArePlainControls", "\x1c\x13\x10", {ControlKey(0x1c), ControlKey(0x13), ControlKey(0x10)}},
+        StdinCase{"Nul", std::string("a\0b", 3), {CharKey('a'), ControlKey(0), CharKey('b')}},
+        StdinCase{"Utf8", "\xc3\xa9z", {K(KeyCode::NonAscii), CharKey('z')}}),
+    [](const ::testing::TestParamInfo<StdinCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zavelo::platform

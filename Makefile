@@ -30,5 +30,11 @@ sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 	./$(ASAN_BUILD)/tests/unit_tests --gtest_brief=1
 
+bench: deps
+	cmake -S . -B $(BUILD) -DZAVELO_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	./$(BUILD)/bench/micro_bench
+	./$(BUILD)/bench/screen_figures ./$(BUILD)/zavelo
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

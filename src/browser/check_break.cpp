@@ -2,8 +2,7 @@
 
 namespace zavelo::browser {
 
-void Lifecycle::CheckBreak() {
-  if (!requests_.AnyPending()) return;
+void Lifecycle::TakeRequests() {
   for (;;) {
     if (requests_.printerToggle.exchange(false)) {
       console::Screen& screen = console_.screen();

@@ -24,8 +24,11 @@ class Lifecycle final : public console::ConsoleHooks {
   void Start();
 
   // Takes the keyboard's requests: printer echo on or off, pause or resume,
-  // break. While paused it waits here; a break ends in BreakStop.
-  void CheckBreak() override;
+  // break. While paused it waits here; a break ends in BreakStop. With
+  // nothing pending it costs a few loads and no call.
+  void CheckBreak() override {
+    if (requests_.AnyPending()) TakeRequests();
+  }
   [[noreturn]] void BreakStop() override;
   [[noreturn]] void InputPastEnd() override;
   [[noreturn]] void PrinterFailed(platform::PrinterResult result) override;
@@ -33,6 +36,7 @@ class Lifecycle final : public console::ConsoleHooks {
   [[noreturn]] void EndProgram(bool afterStop, int status = kExitSuccess);
 
  private:
+  void TakeRequests();
   [[noreturn]] void ReportError(std::string_view message, int step, int error);
   void WaitForAnyKey();
 

@@ -95,17 +95,19 @@ void Renderer::DrawRow(const TextScreen& screen, int row, std::string& out) {
   }
 }
 
-// The cheapest way there: nothing, CR, CR LF, the cells on the way written
-// again, or an absolute move. Past the terminal's last column the cursor
-// waits to wrap, so only CR or an absolute move is sure there.
+// The cheapest way there: nothing, CR, CR and line feeds, the cells on the
+// way written again, or an absolute move. Past the terminal's last column the
+// cursor waits to wrap, so only CR or an absolute move is sure there. Line
+// feeds never scroll: no row drawn is below the terminal's last.
 void Renderer::MoveTo(const TextScreen& screen, int row, int column, std::string& out) {
   if (row == row_ && column == column_) return;
   bool known = row_ >= 1 && column_ <= columns_;
   int absolute = 4 + Digits(row) + Digits(column);
   if (known && row == row_ && column == 1) {
     out += '\r';
-  } else if (known && row == row_ + 1 && column == 1) {
-    out += "\r\n";
+  } else if (known && row > row_ && column == 1 && 1 + row - row_ <= absolute) {
+    out += '\r';
+    out.append(static_cast<std::size_t>(row - row_), '\n');
   } else if (known && row == row_ && column > column_ && column - column_ < absolute) {
     out += screen.Row(row).substr(column_ - 1, column - column_);
   } else if (known && row == row_ + 1 && column - 1 + 2 < absolute) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console_hooks_stub.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace zavelo::console {
@@ -18,14 +19,6 @@ using platform::ControlKey;
 using platform::Key;
 using platform::KeyCode;
 using platform::ScriptedPlatform;
-
-class NoHooks final : public ConsoleHooks {
- public:
-  void CheckBreak() override {}
-  void BreakStop() override { throw "break"; }
-  void InputPastEnd() override { throw "end of input"; }
-  void PrinterFailed(platform::PrinterResult) override { throw "printer"; }
-};
 
 std::vector<Key> Keys(std::initializer_list<std::vector<Key>> parts) {
   std::vector<Key> keys;

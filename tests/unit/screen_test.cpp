@@ -5,20 +5,13 @@
 #include <string>
 
 #include "console/screen.h"
+#include "console_hooks_stub.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace zavelo::console {
 namespace {
 
 using platform::ScriptedPlatform;
-
-class NoHooks final : public ConsoleHooks {
- public:
-  void CheckBreak() override {}
-  void BreakStop() override { throw "break"; }
-  void InputPastEnd() override { throw "end of input"; }
-  void PrinterFailed(platform::PrinterResult) override { throw "printer"; }
-};
 
 struct ScreenTest : ::testing::Test {
   ScriptedPlatform platform;

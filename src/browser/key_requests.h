@@ -15,9 +15,9 @@ struct KeyRequests {
   std::atomic<bool> paused{false};
 
   bool AnyPending() const {
-    return printerToggle.load(std::memory_order_relaxed) |
-           pauseOrResume.load(std::memory_order_relaxed) |
-           breakRequested.load(std::memory_order_relaxed) |
+    return printerToggle.load(std::memory_order_relaxed) ||
+           pauseOrResume.load(std::memory_order_relaxed) ||
+           breakRequested.load(std::memory_order_relaxed) ||
            paused.load(std::memory_order_relaxed);
   }
 };

@@ -1,12 +1,17 @@
 # make run    build the browser and start it in this terminal
 # make test   build everything and run every test (installs what the tests need)
 # make bench  build and run the benchmarks
+# make fuzz   run every fuzz target for FUZZ_SECONDS seconds
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+FUZZERS := fuzz_key_decoder fuzz_line_editor fuzz_reply_field fuzz_redirected_input
+PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied
 
-.PHONY: all build run test unit e2e sanitize bench deps clean
+.PHONY: all build run deps test sanitize fuzz fuzz-build fuzz-corpus bench clean
 
 all: build
 
@@ -22,13 +27,41 @@ run: build
 deps:
 	./tools/install-test-deps
 
-test: deps build sanitize
+test: deps build sanitize fuzz-corpus
 	cd $(BUILD) && ctest --output-on-failure
 
-sanitize: deps
+# The unit tests, then the end-to-end tests against the programs, all built
+# with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVELO_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests $(PROGRAMS)
 	./$(ASAN_BUILD)/tests/unit_tests --gtest_brief=1
+	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/e2e_tests --gtest_brief=1
+
+# The fuzz targets need clang (libFuzzer); they build in their own folder.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZAVELO_FUZZ=ON -DZAVELO_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
+
+# Each target for FUZZ_SECONDS seconds, from its seed corpus; what it learns
+# stays in $(FUZZ_BUILD)/corpus, a crashing input in $(FUZZ_BUILD)/findings.
+fuzz: fuzz-build
+	@status=0; for f in $(FUZZERS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/findings/$$f; \
+	  echo "== $$f, $(FUZZ_SECONDS) s"; \
+	  ./$(FUZZ_BUILD)/tests/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$f/ \
+	    $(FUZZ_BUILD)/corpus/$$f tests/fuzz/corpus/$$f \
+	    || { echo "$$f: FINDING, input kept in $(FUZZ_BUILD)/findings/$$f/"; status=1; }; \
+	done; exit $$status
+
+# Every seed input once through its target: a quick regression run.
+fuzz-corpus: fuzz-build
+	@set -e; for f in $(FUZZERS); do \
+	  echo "== $$f over its seed corpus"; \
+	  ./$(FUZZ_BUILD)/tests/fuzz/$$f tests/fuzz/corpus/$$f/*; \
+	done
 
 bench: deps
 	cmake -S . -B $(BUILD) -DZAVELO_BENCH=ON
@@ -37,4 +70,4 @@ bench: deps
 	./$(BUILD)/bench/screen_figures ./$(BUILD)/zavelo
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

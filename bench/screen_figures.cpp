@@ -8,11 +8,15 @@
 
 #include "browser/main_menu.h"
 #include "catalogue/catalogue.h"
-#include "pty_session.h"
+#include "pty_process.h"
 
 namespace {
 
-using zavelo::bench::PtySession;
+using zavelo::testing::PtyProcess;
+
+// The marker that ends each frame the browser draws before it waits for a
+// reply: the cursor shown again.
+constexpr std::string_view kCursorShown = "\x1b[?25h";
 
 // The text, CR LF after each line, one clear and the prompt with its "? ".
 std::size_t MenuLowerBound() {
@@ -37,7 +41,7 @@ void Report(const char* what, std::size_t bytes, std::size_t bound) {
 }
 
 // Walks all 25 pages from recipe 1, answering each prompt.
-bool PageFigures(PtySession& session) {
+bool PageFigures(PtyProcess& session) {
   const auto& catalogue = zavelo::catalogue::Catalogue();
   session.Send("1\r");
   std::size_t total = 0;
@@ -45,8 +49,9 @@ bool PageFigures(PtySession& session) {
   for (int n = 1; n <= catalogue.count(); ++n) {
     int number = 1;
     for (const zavelo::browser::Page& page : catalogue.recipe(n).pages) {
-      std::string frame = session.ReadUntil(zavelo::bench::kCursorShown);
-      if (frame.empty()) return false;
+      std::size_t from = session.output().size();
+      if (!session.ReadUntilEnds(kCursorShown)) return false;
+      std::string frame = session.output().substr(from);
       char what[48];
       std::snprintf(what, sizeof what, "recipe %d page %d bytes", n, number++);
       Report(what, frame.size(), PageLowerBound(page));
@@ -66,13 +71,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s BINARY\n", argv[0]);
     return 2;
   }
-  PtySession session(argv[1]);
-  std::string menu = session.ReadUntil(zavelo::bench::kCursorShown);
-  if (menu.empty()) {
+  PtyProcess session({argv[1]});
+  if (!session.ReadUntilEnds(kCursorShown)) {
     std::fprintf(stderr, "the menu was not drawn\n");
     return 1;
   }
-  Report("menu bytes", menu.size(), MenuLowerBound());
+  Report("menu bytes", session.output().size(), MenuLowerBound());
 
   long long before = session.CpuNanoseconds();
   std::this_thread::sleep_for(std::chrono::seconds(3));

@@ -11,11 +11,17 @@
 
 namespace zavelo::e2e {
 
-// The binary under test; ZAVELO_BINARY picks another build of it.
-inline std::string Binary() {
-  const char* chosen = std::getenv("ZAVELO_BINARY");
-  return chosen != nullptr ? chosen : ZAVELO_DEFAULT_BINARY;
+// The build whose programs are tested; ZAVELO_BUILD_DIR picks another one
+// (the sanitizer build), where ZAVELO_SANITIZED says so.
+inline std::string BuildDir() {
+  const char* chosen = std::getenv("ZAVELO_BUILD_DIR");
+  return chosen != nullptr ? chosen : ZAVELO_DEFAULT_BUILD_DIR;
 }
+inline bool Sanitized() { return std::getenv("ZAVELO_SANITIZED") != nullptr; }
+
+inline std::string Binary() { return BuildDir() + "/zavelo"; }
+// A variant built for the tests, such as one with another printer device.
+inline std::string Variant(const std::string& name) { return BuildDir() + "/tests/" + name; }
 
 inline std::string Expected(const std::string& name) {
   return ReadFile(std::string(ZAVELO_E2E_DIR) + "/expected/" + name);

@@ -13,11 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/linux/printer_path.h"
 #include "platform/linux/signals.h"
-
-#ifndef ZAVELO_PRINTER_DEVICE
-#error "ZAVELO_PRINTER_DEVICE names the printer device; the build sets it"
-#endif
 
 namespace zavelo::platform {
 
@@ -59,7 +56,7 @@ LinuxPlatform::LinuxPlatform()
       stdoutIsConsole_(terminal_.onStdout()),
       stderrIsElsewhere_(!terminal_.Shows(2)),
       queue_(stdinIsConsole_),
-      printer_(ZAVELO_PRINTER_DEVICE),
+      printer_(kPrinterDevicePath),
       wakeFd_(eventfd(0, EFD_CLOEXEC)),
       keyboard_(terminal_.keyFd(), queue_, *this) {
   InstallCrashHandlers();

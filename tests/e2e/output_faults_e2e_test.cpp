@@ -1,0 +1,146 @@
+// Output that cannot be written: standard output a closed pipe or a full
+// disk, and printer devices that fail; and a run with no terminal at all.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "pty_run.h"
+
+namespace zavelo::e2e {
+namespace {
+
+void ExpectEndsWithStatus1(PtyProcess& program) {
+  std::optional<int> status = program.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "did not end";
+  EXPECT_EQ(Describe(*status), "exit 1");
+  ExpectTerminalGivenBack(program);
+}
+
+TEST(StdoutFaultTest, APipeNobodyReads) {
+  TempDir dir;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  PtyProcess program({Binary()}, {.stdoutFd = fds[1], .stderrFile = dir.File("err")});
+  close(fds[1]);
+  ExpectEndsWithStatus1(program);
+  EXPECT_EQ(dir.Read("err"), "zavelo: cannot write to standard output: Broken pipe\n");
+}
+
+TEST(StdoutFaultTest, AFullDisk) {
+  TempDir dir;
+  PtyProcess program({Binary()}, {.stdoutFile = "/dev/full", .stderrFile = dir.File("err")});
+  ExpectEndsWithStatus1(program);
+  EXPECT_EQ(dir.Read("err"), "zavelo: cannot write to standard output: No space left on device\n");
+}
+
+// Printer echo on, then a page of output: the first line echoed fails.
+void EchoAPage(PtyProcess& program) {
+  ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?")) << program.output();
+  program.Send("\x10");
+  program.Send("2\r");
+  ASSERT_TRUE(program.ReadUntil([](const std::string& out) { return ShowsText(out, "Hit any key"); }))
+      << Replay(program.output()).Row(18);
+  while (!program.WaitForExit(std::chrono::milliseconds(50))) program.Send("x");
+}
+
+struct PrinterCase {
+  const char* name;
+  const char* variant;
+  const char* report;
+};
+
+class PrinterDeviceTest : public ::testing::TestWithParam<PrinterCase> {};
+
+TEST_P(PrinterDeviceTest, ReportsTheFailureAndEndsWithStatus1) {
+  TempDir dir;
+  PtyProcess program({Variant(GetParam().variant)}, {.stderrFile = dir.File("err")});
+  EchoAPage(program);
+  ExpectEndsWithStatus1(program);
+  EXPECT_EQ(dir.Read("err"), std::string(GetParam().report) + "\n");
+  EXPECT_TRUE(ShowsText(program.output(), GetParam().report));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PrinterDeviceTest,
+    ::testing::Values(PrinterCase{"OutOfPaper", "zavelo_printer_full", "Out of paper in ZAVELO at 0002:001C"},
+                      PrinterCase{"Missing", "zavelo_printer_missing",
+                                  "Device unavailable in ZAVELO at 0002:0002"}),
+    [](const ::testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+
+TEST(PrinterDeviceTest, AMissingDeviceIsNotCreated) {
+  std::filesystem::remove("/tmp/zavelo-test-printer-missing");
+  PtyProcess program({Variant("zavelo_printer_missing")});
+  EchoAPage(program);
+  EXPECT_FALSE(std::filesystem::exists("/tmp/zavelo-test-printer-missing"));
+}
+
+// Root may write anything, so this runs as nobody: the program copied where
+// nobody can run it, the device a file only root may write.
+TEST(PrinterDeviceTest, PermissionDeniedAsAnotherUser) {
+  constexpr uid_t kNobody = 65534;
+  TempDir dir;
+  chmod(dir.path().c_str(), 0755);
+  std::string copy = dir.File("zavelo");
+  std::filesystem::copy_file(Variant("zavelo_printer_denied"), copy);
+  chmod(copy.c_str(), 0755);
+  const char* device = "/tmp/zavelo-test-printer-denied";
+  int fd = open(device, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  chmod(device, 0600);
+  PtyProcess program({copy}, {.stderrFile = dir.File("err"), .user = kNobody});
+  EchoAPage(program);
+  ExpectEndsWithStatus1(program);
+  EXPECT_EQ(dir.Read("err"), "Permission denied in ZAVELO at 0002:000D\n");
+  std::filesystem::remove(device);
+}
+
+// No terminal at all: the transcript on standard output is everything.
+TEST(NoTerminalTest, RecipeSixteenAndBackFromTheTranscriptAlone) {
+  TempDir dir;
+  std::string script = "printf '16\\n\\n\\n\\nQUIT\\n\\n' | " + Quote(Binary()) + " >" + Quote(dir.File("out")) +
+                       " 2>" + Quote(dir.File("err"));
+  int status = -1;
+  Capture({"setsid", "-w", "sh", "-c", script}, &status);
+  EXPECT_EQ(Describe(status), "exit 0");
+  std::string menu = Expected("quit_redirected.out").substr(0, Expected("quit_redirected.out").find("Thank you"));
+  std::string expected = menu;
+  for (const browser::Page& page : catalogue::Catalogue().recipe(16).pages) {
+    for (std::string_view line : page.lines) expected += std::string(line) + "\r\n";
+    expected += std::string(page.prompt.text) + "\r\n";
+  }
+  expected += Expected("quit_redirected.out");
+  EXPECT_EQ(dir.Read("out"), expected);
+  EXPECT_EQ(dir.Read("err"), "");
+}
+
+// A full walk of the catalogue under valgrind: no error, nothing lost, and
+// the keyboard thread joined at the end.
+TEST(LeakTest, AFullWalkUnderValgrind) {
+  if (Sanitized()) GTEST_SKIP() << "valgrind does not run sanitized programs";
+  TempDir dir;
+  PtyProcess program({"valgrind", "--error-exitcode=99", "--leak-check=full",
+                      "--show-leak-kinds=definite,indirect", "--errors-for-leak-kinds=definite,indirect",
+                      "--log-file=" + dir.File("valgrind"), Binary()});
+  ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?")) << program.output();
+  program.Send("1\r");
+  for (int page = 1; page <= 25; ++page) {
+    ASSERT_TRUE(program.ReadUntilEnds(kCursorShown, std::chrono::seconds(20))) << "page " << page;
+    program.Send("x\r");
+  }
+  ASSERT_TRUE(WaitForPrompt(program, "Please press ENTER"));
+  program.Send("\r");
+  std::optional<int> status = program.WaitForExit(std::chrono::seconds(30));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(Describe(*status), "exit 0") << dir.Read("valgrind");
+  EXPECT_NE(dir.Read("valgrind").find("ERROR SUMMARY: 0 errors"), std::string::npos) << dir.Read("valgrind");
+}
+
+}  // namespace
+}  // namespace zavelo::e2e

@@ -121,13 +121,14 @@ TEST(NoTerminalTest, RecipeSixteenAndBackFromTheTranscriptAlone) {
 }
 
 // A full walk of the catalogue under valgrind: no error, nothing lost, and
-// the keyboard thread joined at the end.
+// the keyboard thread joined at the end. (The program linked dynamically:
+// valgrind cannot follow malloc in a static one.)
 TEST(LeakTest, AFullWalkUnderValgrind) {
   if (Sanitized()) GTEST_SKIP() << "valgrind does not run sanitized programs";
   TempDir dir;
   PtyProcess program({"valgrind", "--error-exitcode=99", "--leak-check=full",
                       "--show-leak-kinds=definite,indirect", "--errors-for-leak-kinds=definite,indirect",
-                      "--log-file=" + dir.File("valgrind"), Binary()});
+                      "--log-file=" + dir.File("valgrind"), Variant("zavelo_dynamic")});
   ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?")) << program.output();
   program.Send("1\r");
   for (int page = 1; page <= 25; ++page) {

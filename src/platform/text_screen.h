@@ -28,7 +28,10 @@ class TextScreen {
   // Rows and columns count from 1. Column kColumns + 1 means the row is full.
   char At(int row, int column) const { return cells_[row - 1][column - 1]; }
   std::string_view Row(int row) const { return {cells_[row - 1].data(), kColumns}; }
-  void Put(int row, int column, char c) { cells_[row - 1][column - 1] = c; }
+  void Put(int row, int column, char c) {
+    cells_[row - 1][column - 1] = c;
+    Touch(row);
+  }
 
   void Blank() {
     BlankRows(1, kRows);
@@ -54,14 +57,23 @@ class TextScreen {
   }
 
   // What the display needs to draw only what changed: how many clears there
-  // have been, and whether the cursor was hidden since it last drew.
+  // have been, which rows were written, and whether the cursor was hidden,
+  // since it last drew.
   std::uint32_t clears() const { return clears_; }
+  bool touched(int row) const { return (touched_ >> row & 1) != 0; }
   bool hiddenSinceShown() const { return hiddenSinceShown_; }
-  void MarkShown() { hiddenSinceShown_ = false; }
+  void MarkShown() {
+    hiddenSinceShown_ = false;
+    touched_ = 0;
+  }
 
  private:
+  void Touch(int row) { touched_ |= std::uint32_t{1} << row; }
   void BlankRows(int first, int last) {
-    for (int row = first; row <= last; ++row) cells_[row - 1].fill(' ');
+    for (int row = first; row <= last; ++row) {
+      cells_[row - 1].fill(' ');
+      Touch(row);
+    }
   }
 
   std::array<std::array<char, kColumns>, kRows> cells_;
@@ -71,11 +83,15 @@ class TextScreen {
   bool cursorVisible_ = false;
   bool hiddenSinceShown_ = true;
   std::uint32_t clears_ = 0;
+  std::uint32_t touched_ = 0;  // bit n: row n
   RowObserver* observer_ = nullptr;
 };
 
 inline void TextScreen::ScrollUp(int top, int bottom) {
-  for (int row = top; row < bottom; ++row) cells_[row - 1] = cells_[row];
+  for (int row = top; row < bottom; ++row) {
+    cells_[row - 1] = cells_[row];
+    Touch(row);
+  }
   BlankRows(bottom, bottom);
 }
 

@@ -3,6 +3,7 @@
 // line feed that would scroll.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ class VtEmulator {
       } else if (c == '\n') {
         if (row_ == rows_) faults.push_back("a line feed on the last row scrolls");
         row_ = std::min(row_ + 1, rows_);
+        pendingWrap_ = false;
+      } else if (c == '\b') {
+        column_ = std::max(column_ - 1, 1);
         pendingWrap_ = false;
       } else if (c == '\a') {
         ++bells;

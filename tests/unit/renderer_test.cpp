@@ -65,7 +65,9 @@ TEST_F(RendererTest, TheMenuCostsLittleMoreThanItsText) {
   ExpectShown();
 }
 
-TEST_F(RendererTest, AKeyEchoedWhileTheCursorShowsIsOneByte) {
+// Typing at a prompt: a key echoed is one byte, and one erased again is a
+// step back and an erase to the end of the row.
+TEST_F(RendererTest, AKeyEchoedOrErasedCostsAFewBytes) {
   screen.Blank();
   Write(screen, 17, 1, "Your Selection > ? ");
   screen.SetCursor(17, 20);
@@ -75,6 +77,10 @@ TEST_F(RendererTest, AKeyEchoedWhileTheCursorShowsIsOneByte) {
   screen.SetCursor(17, 21);
   EXPECT_EQ(Frame(), "7");
   EXPECT_EQ(Frame(), "");
+  ExpectShown();
+  screen.Put(17, 20, ' ');
+  screen.SetCursor(17, 20);
+  EXPECT_EQ(Frame(), "\b\x1b[K");
   ExpectShown();
 }
 

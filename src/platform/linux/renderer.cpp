@@ -42,10 +42,11 @@ int Renderer::visibleColumns() const { return std::min(columns_, TextScreen::kCo
 
 void Renderer::Frame(TextScreen& screen, std::string& out) {
   bool clear = redrawAll_ || screen.clears() != clears_;
+  std::array<bool, TextScreen::kRows> changedRows{};
   bool changed = clear;
-  for (int row = 1; row <= visibleRows() && !changed; ++row) {
-    changed = screen.Row(row).substr(0, visibleColumns()) !=
-              Cells(shown_[row - 1]).substr(0, visibleColumns());
+  for (int row = 1; row <= visibleRows(); ++row) {
+    changedRows[row - 1] = clear || (screen.touched(row) && RowChanged(screen, row));
+    changed = changed || changedRows[row - 1];
   }
   // The cursor is hidden while the screen changes under it, unless it stays
   // in view throughout, as while a reply is typed.
@@ -58,7 +59,9 @@ void Renderer::Frame(TextScreen& screen, std::string& out) {
     ClearAll(out);
     clears_ = screen.clears();
   }
-  for (int row = 1; row <= visibleRows(); ++row) DrawRow(screen, row, out);
+  for (int row = 1; row <= visibleRows(); ++row) {
+    if (changedRows[row - 1]) DrawRow(screen, row, out);
+  }
   PlaceCursor(screen, out);
   if (screen.cursorVisible() != cursorShown_) {
     out += screen.cursorVisible() ? kShowCursor : kHideCursor;
@@ -76,6 +79,10 @@ void Renderer::ClearAll(std::string& out) {
   redrawAll_ = false;
 }
 
+bool Renderer::RowChanged(const TextScreen& screen, int row) const {
+  return screen.Row(row).substr(0, visibleColumns()) != Cells(shown_[row - 1]).substr(0, visibleColumns());
+}
+
 void Renderer::DrawRow(const TextScreen& screen, int row, std::string& out) {
   std::string_view want = screen.Row(row);
   auto& shown = shown_[row - 1];
@@ -88,15 +95,18 @@ void Renderer::DrawRow(const TextScreen& screen, int row, std::string& out) {
     shown[column - 1] = c;
     ++column_;
   }
-  if (LastNonBlank(Cells(shown), visibleColumns()) > last) {
-    MoveTo(screen, row, last + 1, out);
+  int shownLast = LastNonBlank(Cells(shown), visibleColumns());
+  if (shownLast > last) {
+    int from = last + 1;
+    while (shown[from - 1] == ' ') ++from;  // erase from the first cell that shows something
+    MoveTo(screen, row, from, out);
     out += kEraseToLineEnd;
-    std::fill(shown.begin() + last, shown.end(), ' ');
+    std::fill(shown.begin() + from - 1, shown.end(), ' ');
   }
 }
 
-// The cheapest way there: nothing, CR, CR and line feeds, the cells on the
-// way written again, or an absolute move. Past the terminal's last column the
+// The cheapest way there: nothing, CR, backspaces, CR and line feeds, the
+// cells on the way written again, or an absolute move. Past the terminal's last column the
 // cursor waits to wrap, so only CR or an absolute move is sure there. Line
 // feeds never scroll: no row drawn is below the terminal's last.
 void Renderer::MoveTo(const TextScreen& screen, int row, int column, std::string& out) {
@@ -105,6 +115,8 @@ void Renderer::MoveTo(const TextScreen& screen, int row, int column, std::string
   int absolute = 4 + Digits(row) + Digits(column);
   if (known && row == row_ && column == 1) {
     out += '\r';
+  } else if (known && row == row_ && column < column_ && column_ - column < absolute) {
+    out.append(static_cast<std::size_t>(column_ - column), '\b');
   } else if (known && row > row_ && column == 1 && 1 + row - row_ <= absolute) {
     out += '\r';
     out.append(static_cast<std::size_t>(row - row_), '\n');

@@ -30,6 +30,7 @@ class Renderer {
 
  private:
   void ClearAll(std::string& out);
+  bool RowChanged(const TextScreen& screen, int row) const;
   void DrawRow(const TextScreen& screen, int row, std::string& out);
   void MoveTo(const TextScreen& screen, int row, int column, std::string& out);
   void PlaceCursor(const TextScreen& screen, std::string& out);

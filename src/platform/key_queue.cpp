@@ -2,18 +2,11 @@
 
 namespace zavelo::platform {
 
-void KeyQueue::Install(KeyWatcher& watcher) {
-  std::lock_guard lock(mutex_);
-  watcher_ = &watcher;
-}
+void KeyQueue::Install(KeyWatcher& watcher) { watcher_.store(&watcher); }
 
 void KeyQueue::Arrive(Key key) {
   if (!forLineEntry_ && key == ControlKey(kCtrlC)) key = Key{KeyCode::Break};
-  KeyWatcher* watcher;
-  {
-    std::lock_guard lock(mutex_);
-    watcher = watcher_;
-  }
+  KeyWatcher* watcher = watcher_.load();
   if (watcher != nullptr && watcher->OnKey(key)) return;
   if (!forLineEntry_) return;
   std::lock_guard lock(mutex_);

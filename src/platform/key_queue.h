@@ -3,6 +3,7 @@
 // order typed, until line entry reads them. Keys may arrive on another thread.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -24,7 +25,7 @@ class KeyQueue {
 
  private:
   const bool forLineEntry_;
-  KeyWatcher* watcher_ = nullptr;
+  std::atomic<KeyWatcher*> watcher_{nullptr};
   std::mutex mutex_;
   std::deque<Key> keys_;
 };

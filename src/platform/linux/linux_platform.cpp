@@ -125,8 +125,12 @@ std::optional<Key> LinuxPlatform::TakeKey() {
 
 void LinuxPlatform::WaitForInput() {
   FlushOrEnd();
+  if (stdinIsConsole_) {
+    keyboard_.WaitHere(wakeFd_);
+    return;
+  }
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {0, POLLIN, 0}};
-  bool watchStdin = !stdinIsConsole_ && !stdin_.ended();
+  bool watchStdin = !stdin_.ended();
   if (poll(fds, watchStdin ? 2 : 1, -1) > 0 && fds[0].revents != 0) {
     std::uint64_t count;
     [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
@@ -135,6 +139,7 @@ void LinuxPlatform::WaitForInput() {
 
 void LinuxPlatform::Sleep(int milliseconds) {
   FlushOrEnd();
+  keyboard_.GiveBack();
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

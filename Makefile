@@ -68,6 +68,7 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/micro_bench
 	./$(BUILD)/bench/screen_figures ./$(BUILD)/zavelo
+	./$(BUILD)/bench/process_bench ./$(BUILD)/zavelo ./$(BUILD)/bench/floor
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

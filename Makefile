@@ -2,16 +2,19 @@
 # make test   build everything and run every test (installs what the tests need)
 # make bench  build and run the benchmarks
 # make fuzz   run every fuzz target for FUZZ_SECONDS seconds
+# make install [DESTDIR=...] [PREFIX=...], make package
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 FUZZERS := fuzz_key_decoder fuzz_line_editor fuzz_reply_field fuzz_redirected_input
 PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied
 
-.PHONY: all build run deps test sanitize fuzz fuzz-build fuzz-corpus bench clean
+.PHONY: all build run deps test sanitize fuzz fuzz-build fuzz-corpus bench install package \
+	package-check clean
 
 all: build
 
@@ -29,6 +32,18 @@ deps:
 
 test: deps build sanitize fuzz-corpus
 	cd $(BUILD) && ctest --output-on-failure
+	$(MAKE) package-check
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cmake --build $(BUILD) --target package
+
+# Installs into a scratch folder, lints the manual page, builds the package,
+# installs it with dpkg and removes it again: as root.
+package-check: build
+	./tests/package/check_package.sh $(BUILD)
 
 # The unit tests, then the end-to-end tests against the programs, all built
 # with AddressSanitizer and UndefinedBehaviorSanitizer.

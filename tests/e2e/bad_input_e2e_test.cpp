@@ -91,11 +91,12 @@ TEST(RandomInputTest, TwoMebibytesOnRedirectedInput) {
 
 // Without the stop keys (Ctrl+C, the break key, and the printer key, whose
 // device is missing here), most of the input is read before the end, which
-// the break key then brings if nothing else did.
+// the break key then brings if nothing else did. The terminal has echo off
+// as found, as keys may still be on their way when the program ends.
 class RandomTypingTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomTypingTest, NeitherCrashesNorHangsNorEchoesControls) {
-  PtyProcess program({Binary()});
+  PtyProcess program({Binary()}, {.echoOff = true});
   ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?"));
   std::string input = RandomBytes(64 * 1024, GetParam(), std::string("\x03\x1c\x10", 3));
   std::optional<int> status;
@@ -112,7 +113,7 @@ TEST_P(RandomTypingTest, NeitherCrashesNorHangsNorEchoesControls) {
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomTypingTest, ::testing::Values(11u, 12u, 13u, 14u));
 
 TEST(RandomTypingTest, WithTheStopKeysItEndsEarly) {
-  PtyProcess program({Binary()});
+  PtyProcess program({Binary()}, {.echoOff = true});
   ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?"));
   std::string input = RandomBytes(64 * 1024, 7);
   std::optional<int> status;

@@ -67,7 +67,8 @@ TEST(ProgramTest, CtrlCStopsAfterTheTypedTextAndOneKeyEndsIt) {
   program.PressUntilEnded("x");
   EXPECT_EQ(program.Status(), 0);
   EXPECT_TRUE(program.TerminalAsFound());
-  EXPECT_EQ(program.pane.Screen()[18], "PROMPT$");
+  // A key pressed again as the program ended may stand after the prompt.
+  EXPECT_EQ(program.pane.Screen()[18].substr(0, 7), "PROMPT$");
 }
 
 TEST(ProgramTest, CtrlBackslashStopsWhileLineEntryWaits) {

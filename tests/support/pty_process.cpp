@@ -40,6 +40,12 @@ PtyProcess::PtyProcess(std::vector<std::string> argv, PtyOptions options) {
   size.ws_col = static_cast<unsigned short>(options.columns);
   int slave = -1;
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+  if (options.echoOff) {
+    termios settings{};
+    tcgetattr(slave, &settings);
+    settings.c_lflag &= ~(ECHO | ECHONL);
+    tcsetattr(slave, TCSANOW, &settings);
+  }
   tcgetattr(master_, &atStart_);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");

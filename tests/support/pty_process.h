@@ -26,6 +26,9 @@ struct PtyOptions {
   std::string stderrFile{};
   // Run as this user and group instead (0: as we are).
   uid_t user = 0;
+  // The terminal as found has echo off, so that keys sent after the program
+  // has ended come back from no one.
+  bool echoOff = false;
 };
 
 class PtyProcess {

@@ -89,20 +89,29 @@ TEST(RandomInputTest, TwoMebibytesOnRedirectedInput) {
   ExpectTerminalGivenBack(program);
 }
 
-// Without the stop keys (Ctrl+C, the break key, and the printer key, whose
-// device is missing here), most of the input is read before the end, which
-// the break key then brings if nothing else did. The terminal has echo off
-// as found, as keys may still be on their way when the program ends.
-class RandomTypingTest : public ::testing::TestWithParam<unsigned> {};
+// Random typing at the terminal, fed until the program ends. Without the
+// stop keys (Ctrl+C, the break key, and the printer key, whose device is
+// missing here) most of the input is read before the end, which the break key
+// then brings if nothing else did; with them it ends early. The terminal has
+// echo off as found, as keys may still be on their way when the program ends.
+struct TypingCase {
+  const char* name;
+  unsigned seed;
+  bool stopKeys;
+  std::size_t chunk;
+};
+
+class RandomTypingTest : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(RandomTypingTest, NeitherCrashesNorHangsNorEchoesControls) {
+  const TypingCase& c = GetParam();
   PtyProcess program({Binary()}, {.echoOff = true});
   ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?"));
-  std::string input = RandomBytes(64 * 1024, GetParam(), std::string("\x03\x1c\x10", 3));
+  std::string input = RandomBytes(64 * 1024, c.seed, c.stopKeys ? "" : std::string("\x03\x1c\x10", 3));
   std::optional<int> status;
   for (std::size_t at = 0; at < input.size() && !(status = program.WaitForExit(std::chrono::milliseconds(0)));
-       at += 256) {
-    program.Send(std::string_view(input).substr(at, 256));
+       at += c.chunk) {
+    program.Send(std::string_view(input).substr(at, c.chunk));
   }
   if (!status) status = StopIt(program);
   ASSERT_TRUE(status.has_value()) << "still running";
@@ -110,22 +119,12 @@ TEST_P(RandomTypingTest, NeitherCrashesNorHangsNorEchoesControls) {
   ExpectTerminalGivenBack(program);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomTypingTest, ::testing::Values(11u, 12u, 13u, 14u));
-
-TEST(RandomTypingTest, WithTheStopKeysItEndsEarly) {
-  PtyProcess program({Binary()}, {.echoOff = true});
-  ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?"));
-  std::string input = RandomBytes(64 * 1024, 7);
-  std::optional<int> status;
-  for (std::size_t at = 0; at < input.size() && !(status = program.WaitForExit(std::chrono::milliseconds(0)));
-       at += 64) {
-    program.Send(std::string_view(input).substr(at, 64));
-  }
-  if (!status) status = StopIt(program);
-  ASSERT_TRUE(status.has_value()) << "still running";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) <= 1) << Describe(*status);
-  ExpectTerminalGivenBack(program);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, RandomTypingTest,
+    ::testing::Values(TypingCase{"Seed11", 11, false, 256}, TypingCase{"Seed12", 12, false, 256},
+                      TypingCase{"Seed13", 13, false, 256}, TypingCase{"Seed14", 14, false, 256},
+                      TypingCase{"Seed7WithTheStopKeys", 7, true, 64}),
+    [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zavelo::e2e

@@ -47,7 +47,6 @@ class PtyProcess {
                      std::chrono::milliseconds deadline = std::chrono::seconds(5));
   // Everything the program wrote to the terminal so far.
   const std::string& output() const { return output_; }
-  std::size_t ReadSince(std::size_t from) const { return output_.size() - from; }
 
   // Waits for the end, reading what is left; the wait status, or none.
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(5));

@@ -104,6 +104,4 @@ void Terminal::Restore(bool leaveLine) {
 
 void Terminal::NoteCursorAtLineStart(bool atLineStart) { gAtLineStart.store(atLineStart); }
 
-bool Terminal::raw() { return gRaw.load(); }
-
 }  // namespace zavelo::platform

@@ -41,7 +41,6 @@ class Terminal {
   static void Restore(bool leaveLine);
   // The renderer tells where the cursor stands after each frame.
   static void NoteCursorAtLineStart(bool atLineStart);
-  static bool raw();
 
  private:
   int displayFd_ = -1;

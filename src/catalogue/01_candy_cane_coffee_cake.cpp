@@ -17,9 +17,9 @@ constexpr std::string_view kPage1[] = {
     "2 packages active dry yeast                   1 cup maraschino cherries",
     "1/2 cup warm water (105 to 115 F)             3/4 cup chopped walnuts",
     "About 6 cups all-purpose flour                1/2 cup packed brown sugar",
-    "1/3 cup sugar                                 1/4 cup butter, melted",
+    "1/3 cup sugar, 2 eggs and 2 teaspoons salt    1/4 cup butter, melted",
     "1/4 cup butter or margarine, softened",
-    "2 eggs and 2 teaspoons salt",
+    "Glaze: 2 cups powdered sugar, 2 tbsp water",
     "==========================================================================",
     "Heat the sour cream in a small saucepan just until lukewarm. In a large bowl,",
     "dissolve the yeast in the warm water. Add the warm sour cream, 2 cups of the",
@@ -39,12 +39,12 @@ constexpr std::string_view kPage2[] = {
     "leaving the center strip whole. Spread one third of the filling down each",
     "center strip. Cross the cut strips over the filling, alternating from side to",
     "side, so they overlap like a braid. Stretch each braid to about 22 inches and",
-    "curve one end to make a cane. Cover and let rise until double, about",
-    "45 minutes. Heat oven to 375 F and bake 15 to 20 minutes, until golden brown.",
+    "curve one end into a cane. Cover and let rise until double, about 45 minutes;",
+    "heat the oven to 375 F meanwhile. Bake 15 to 20 minutes, until golden brown.",
     "",
     "GLAZE RECIPE FOLLOWS",
-    "Stir 2 cups powdered sugar with about 2 tablespoons water until smooth and",
-    "thin enough to pour. Drizzle over the warm canes and let it set.",
+    "Stir the powdered sugar and water until smooth, adding drops more water if",
+    "needed to make it thin enough to pour. Drizzle over the warm canes; let set.",
 };
 
 constexpr Page kPages[] = {

@@ -16,15 +16,15 @@ constexpr std::string_view kPage1[] = {
     "1 package (6 oz) strawberry gelatin      2 ripe bananas, mashed",
     "1 1/2 cups boiling water                 1 cup dairy sour cream",
     "1 package (16 oz) frozen strawberries    1/2 cup chopped pecans",
-    "1 can (20 oz) crushed pineapple,         Lettuce leaves for serving",
+    "1 can (20 oz) crushed pineapple,         8 lettuce leaves for serving",
     "        undrained",
     "------------------------------------------------------------------------",
     "DIRECTIONS:",
-    "Dissolve the gelatin in the boiling water. Add the frozen strawberries and",
-    "stir until they thaw, then stir in the pineapple, bananas and pecans. Pour",
-    "half into a 6-cup mold and chill until firm, about 1 hour; keep the rest at",
-    "room temperature. Spread the sour cream over the firm layer, spoon on the",
-    "rest of the gelatin and chill overnight. Unmold onto lettuce to serve.",
+    "Dissolve the gelatin in the boiling water. Stir in the frozen strawberries",
+    "until thawed, then the pineapple, bananas and pecans. Pour half into a 10-cup",
+    "mold; chill until firm, about 1 hour, keeping the rest at room temperature.",
+    "Spread on the sour cream, spoon the rest over it and chill overnight. Dip the",
+    "mold in warm water 10 seconds; unmold onto lettuce. Serves 12; keep chilled.",
 };
 
 constexpr Page kPages[] = {

@@ -18,13 +18,13 @@ constexpr std::string_view kPage1[] = {
     "1/2 teaspoon salt                       1 cup whipping cream, whipped",
     "------------------------------------------------------------------------",
     "DIRECTIONS:",
-    "Slice the strawberries into a bowl, sprinkle them with 6 tablespoons of the",
-    "sugar and let stand while you make the cake. Heat oven to 425 F and grease an",
-    "8-inch round cake pan. Mix the flour, the remaining 2 tablespoons sugar, the",
-    "baking powder and salt. Cut in the butter until the mixture looks like coarse",
-    "crumbs, then stir in the milk just until moistened. Spread the soft dough in",
-    "the pan and bake 15 to 20 minutes, until golden. Cool 10 minutes, split into",
-    "two layers and fill and top with the berries and cream. Serve warm.",
+    "Slice the berries into a bowl, toss with 6 tablespoons of the sugar and let",
+    "stand 30 minutes. Heat oven to 425 F; grease an 8-inch round pan. Mix the",
+    "flour, the other 2 tablespoons sugar, the baking powder and salt. Cut in the",
+    "butter until like coarse crumbs; stir in the milk just to moisten. Spread the",
+    "dough in the pan. Bake 15 to 20 minutes, until golden. Cool 10 minutes in the",
+    "pan, then turn out on a rack. Split into two layers; fill and top with",
+    "berries and cream. Serve warm. Makes 8 servings; refrigerate leftovers.",
 };
 
 constexpr Page kPages[] = {

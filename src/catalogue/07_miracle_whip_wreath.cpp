@@ -17,7 +17,7 @@ constexpr std::string_view kPage1[] = {
     "2 cups (8 oz) shredded sharp cheddar cheese",
     "1 cup finely chopped pecans, toasted",
     "1/4 cup sliced green onions and 1/8 teaspoon cayenne pepper",
-    "3/4 cup strawberry preserves; parsley sprigs and crackers to serve",
+    "3/4 cup strawberry preserves, 1 small bunch parsley, 4 dozen crackers",
     "------------------------------------------------------------------------",
     "DIRECTIONS:",
     "Beat the cream cheese and salad dressing with an electric mixer until smooth.",
@@ -25,9 +25,9 @@ constexpr std::string_view kPage1[] = {
     "Cover and chill about 1 hour, until firm enough to shape. Stand a small glass",
     "in the center of a serving plate. With moist hands, shape the cheese mixture",
     "around the glass into a ring about 2 inches wide, then lift out the glass.",
-    "Press the remaining pecans onto the top and tuck parsley sprigs around the",
-    "ring like greenery. Cover and chill several hours. Just before serving, spoon",
-    "the preserves into the center. Serve with crackers.",
+    "Press the rest of the pecans on top and tuck parsley sprigs around the ring.",
+    "Cover and chill at least 2 hours. Just before serving, spoon the preserves",
+    "into the center. Serve with the crackers. Serves 16; refrigerate leftovers.",
 };
 
 constexpr Page kPages[] = {

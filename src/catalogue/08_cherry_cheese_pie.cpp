@@ -21,9 +21,9 @@ constexpr std::string_view kPage1[] = {
     "-----------------------------------------------------------------------",
     "DIRECTIONS:",
     "In a large bowl, beat the cream cheese until fluffy. Gradually beat in the",
-    "condensed milk until smooth, then stir in the lemon juice and vanilla; the",
-    "filling will thicken as you stir. Pour into the crust and chill at least",
-    "3 hours, until set. Top with the cherry filling before serving. Keep chilled.",
+    "condensed milk until smooth, then stir in the lemon juice and vanilla; it",
+    "thickens as you stir. Pour into the crust and chill at least 3 hours, until",
+    "set. Top with the cherry filling to serve. Serves 8; refrigerate leftovers.",
 };
 
 constexpr Page kPages[] = {

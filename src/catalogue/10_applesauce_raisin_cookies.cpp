@@ -12,7 +12,7 @@ constexpr std::string_view kPage1[] = {
     "APPLESAUCE RAISIN COOKIES",
     "Ingredients",
     "-----------------------------------------------------------------------",
-    "1/2 cup shortening or butter       1 teaspoon baking soda",
+    "1/2 cup shortening or soft butter  1 teaspoon baking soda",
     "1 cup packed brown sugar           1/2 teaspoon salt",
     "1 egg                              1 teaspoon ground cinnamon",
     "1 cup applesauce                   1/2 teaspoon ground nutmeg",

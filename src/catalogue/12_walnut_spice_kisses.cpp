@@ -18,10 +18,10 @@ constexpr std::string_view kPage1[] = {
     "2/3 cup sugar                        1 cup finely chopped walnuts",
     "-----------------------------------------------------------------------",
     "DIRECTIONS:",
-    "Heat oven to 250 F and line baking sheets with foil. Beat the egg whites,",
-    "salt and cream of tartar until foamy. Mix the sugar and spices and beat them",
-    "in a spoonful at a time, until stiff and glossy. Fold in the walnuts. Drop by",
-    "teaspoonfuls and bake 40 minutes, then cool in the turned-off oven 1 hour.",
+    "Heat oven to 250 F; line baking sheets with foil. Beat the egg whites, salt",
+    "and cream of tartar until foamy. Gradually beat in the sugar and spices until",
+    "stiff and glossy; fold in the nuts. Drop by teaspoonfuls 1 inch apart. Bake",
+    "40 minutes, until dry; cool in the turned-off oven 1 hour. Makes 3 dozen.",
     "",
 };
 

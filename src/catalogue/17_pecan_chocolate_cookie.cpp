@@ -22,12 +22,12 @@ constexpr std::string_view kPage1[] = {
     "-----------------------------------------------------------------------",
     "DIRECTIONS:",
     "Heat oven to 375 F. Beat the butter, sugar and brown sugar until creamy, then",
-    "beat in the eggs and vanilla. Stir the flour, soda and salt together and",
-    "gradually beat them into the creamed mixture. Stir in the chocolate morsels",
-    "and pecans. Drop by rounded tablespoonfuls 2 inches apart onto ungreased",
-    "baking sheets. Bake 9 to 11 minutes, until golden brown around the edges. Let",
-    "stand 2 minutes, then move to racks to cool. Makes about 5 dozen. For bars,",
-    "spread the dough in a greased 15x10-inch pan and bake 20 minutes.",
+    "beat in the eggs and vanilla. Mix the flour, soda and salt and gradually beat",
+    "them in. Stir in the morsels and pecans. Drop by rounded tablespoonfuls",
+    "2 inches apart onto ungreased baking sheets. Bake 9 to 11 minutes, until",
+    "golden brown at the edges. Let stand 2 minutes, then move to racks. Makes",
+    "about 5 dozen. For 48 bars, spread the dough in a greased 15x10-inch pan and",
+    "bake 20 to 25 minutes, until golden and set in the center. Cool, then cut.",
     "",
 };
 

@@ -12,7 +12,7 @@ constexpr std::string_view kPage1[] = {
     "CHEESECAKE COOKIES",
     "Ingredients:",
     "-----------------------------------------------------------------------",
-    "1/3 cup butter, softened            1 package (8 oz) cream cheese",
+    "1/3 cup butter, softened            8 oz cream cheese, softened",
     "1/3 cup packed brown sugar          1/4 cup sugar",
     "1 cup all-purpose flour             1 egg",
     "1/2 cup finely chopped walnuts      1 tablespoon lemon juice",

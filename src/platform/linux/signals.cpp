@@ -6,31 +6,39 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/linux/terminal.h"
-
 namespace zavelo::platform {
 
 namespace {
 
-constexpr std::array kAsyncSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGTTIN and SIGTTOU are left alone: a program in the background must stop
+// at them until it is brought to the foreground.
+constexpr std::array kTaken = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+// Term and Core in signal(7): those sent from outside (SIGRTMIN to SIGRTMAX
+// are added at run time), and those a fault raises in the thread at fault.
+constexpr std::array kFromOutside = {SIGHUP,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
+                                     SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSTKFLT, SIGXCPU};
+constexpr std::array kFaults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXFSZ};
+
+constexpr int kSignals = 65;  // 1 to 64
 
 std::atomic<std::uint64_t> gNoted{0};
+RestoreFunction gRestore = nullptr;
 sigset_t gWaitMask;
-char gAltStack[64 * 1024];
+sigset_t gEndingSet;
+sigset_t gMaskAtStart;
+struct sigaction gAtStart[kSignals];
+bool gIgnoredAtStart[kSignals];
+bool gInstalled[kSignals];
+char gMainAltStack[64 * 1024];
 
-void NoteSignal(int signo) { gNoted.fetch_or(std::uint64_t{1} << signo); }
+void Note(int signo) { gNoted.fetch_or(std::uint64_t{1} << (signo - 1)); }
 
-void CrashHandler(int signo) {
-  Terminal::Restore(true);
-  raise(signo);  // the handler was reset: once this returns, the default action ends the process
-}
-
-sigset_t AsyncSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signo : kAsyncSignals) sigaddset(&set, signo);
-  return set;
+// The disposition was reset to the default and the signal is not blocked
+// here (SA_NODEFER), so raising it again ends the process before this
+// returns; a fault that raised it recurs with the default action.
+void Ending(int signo) {
+  if (gRestore != nullptr) gRestore();
+  raise(signo);
 }
 
 void Handle(int signo, void (*handler)(int), int flags) {
@@ -41,39 +49,75 @@ void Handle(int signo, void (*handler)(int), int flags) {
   sigaction(signo, &action, nullptr);
 }
 
+template <typename Each>
+void ForEachFromOutside(Each each) {
+  for (int signo : kFromOutside) each(signo);
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) each(signo);
+}
+
+constexpr int kEndingFlags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+
+// Installs handler unless the signal was ignored at start; true if it did.
+bool Install(int signo, void (*handler)(int), int flags) {
+  sigaction(signo, nullptr, &gAtStart[signo]);
+  gIgnoredAtStart[signo] = gAtStart[signo].sa_handler == SIG_IGN;
+  if (gIgnoredAtStart[signo]) return false;
+  Handle(signo, handler, flags);
+  gInstalled[signo] = true;
+  return true;
+}
+
 }  // namespace
 
-void InstallCrashHandlers() {
-  stack_t stack{};
-  stack.ss_sp = gAltStack;
-  stack.ss_size = sizeof gAltStack;
-  sigaltstack(&stack, nullptr);
-  for (int signo : kCrashSignals) Handle(signo, CrashHandler, SA_RESETHAND | SA_ONSTACK);
+void InstallSignalHandlers(RestoreFunction restore) {
+  gRestore = restore;
+  UseAlternateStack(gMainAltStack, sizeof gMainAltStack);
+  for (int signo : kFaults) Install(signo, Ending, kEndingFlags);
+  sigemptyset(&gEndingSet);
+  ForEachFromOutside([](int signo) {
+    if (Install(signo, Ending, kEndingFlags)) sigaddset(&gEndingSet, signo);
+  });
+  sigaction(SIGPIPE, nullptr, &gAtStart[SIGPIPE]);
   Handle(SIGPIPE, SIG_IGN, 0);
-}
+  gInstalled[SIGPIPE] = true;
 
-void InstallAsyncSignalHandlers() {
-  sigset_t set = AsyncSet();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  pthread_sigmask(SIG_BLOCK, nullptr, &gWaitMask);
-  for (int signo : kAsyncSignals) {
-    Handle(signo, NoteSignal, 0);
-    sigdelset(&gWaitMask, signo);
+  sigset_t taken;
+  sigemptyset(&taken);
+  for (int signo : kTaken) {
+    if (Install(signo, Note, 0)) sigaddset(&taken, signo);
   }
+  pthread_sigmask(SIG_BLOCK, &taken, &gMaskAtStart);
+  pthread_sigmask(SIG_BLOCK, nullptr, &gWaitMask);
+  for (int signo : kTaken) sigdelset(&gWaitMask, signo);
 }
 
-void RemoveAsyncSignalHandlers() {
-  for (int signo : kAsyncSignals) Handle(signo, SIG_DFL, 0);
+void RemoveSignalHandlers() {
+  for (int signo = 1; signo < kSignals; ++signo) {
+    if (gInstalled[signo]) sigaction(signo, &gAtStart[signo], nullptr);
+    gInstalled[signo] = false;
+  }
+  pthread_sigmask(SIG_SETMASK, &gMaskAtStart, nullptr);
 }
+
+bool IgnoredAtStart(int signo) { return signo > 0 && signo < kSignals && gIgnoredAtStart[signo]; }
 
 const sigset_t& WaitMask() { return gWaitMask; }
+
+void UseAlternateStack(void* stack, std::size_t size) {
+  stack_t alternate{};
+  alternate.ss_sp = stack;
+  alternate.ss_size = size;
+  sigaltstack(&alternate, nullptr);
+}
+
+EndingSignalsHeld::EndingSignalsHeld() { pthread_sigmask(SIG_BLOCK, &gEndingSet, &previous_); }
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 int TakeNotedSignal() {
   std::uint64_t noted = gNoted.load();
   while (noted != 0) {
-    int signo = __builtin_ctzll(noted);
-    std::uint64_t bit = std::uint64_t{1} << signo;
-    if (gNoted.compare_exchange_weak(noted, noted & ~bit)) return signo;
+    int bit = __builtin_ctzll(noted);
+    if (gNoted.compare_exchange_weak(noted, noted & ~(std::uint64_t{1} << bit))) return bit + 1;
   }
   return 0;
 }
@@ -86,7 +130,7 @@ void RaiseDefault(int signo) {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   raise(signo);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  Handle(signo, NoteSignal, 0);
+  Handle(signo, Note, 0);
 }
 
 }  // namespace zavelo::platform

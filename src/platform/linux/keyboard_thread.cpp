@@ -47,7 +47,10 @@ int KeyboardThread::Start() {
   pthread_attr_t attributes;
   if (int error = pthread_attr_init(&attributes)) return error;
   pthread_attr_setstacksize(&attributes, kStackSize);
+  sigset_t mask;
+  BlockEndingSignals(mask);  // the thread takes them only in its wait, once the terminal is raw
   int error = pthread_create(&thread_, &attributes, &KeyboardThread::Main, this);
+  RestoreMask(mask);
   pthread_attr_destroy(&attributes);
   running_ = error == 0;
   return error;
@@ -55,6 +58,7 @@ int KeyboardThread::Start() {
 
 void KeyboardThread::ReadKeys(int keyFd) {
   keyFd_.store(keyFd);
+  raw_.store(true);
   Signal(nudgeFd_);
 }
 
@@ -78,7 +82,7 @@ void KeyboardThread::Run() {
     bool read = reading() && !lent_.load();
     pollfd fds[3] = {{stopFd_, POLLIN, 0}, {nudgeFd_, POLLIN, 0}, {keyFd_.load(), POLLIN, 0}};
     timespec escWait{0, KeyDecoder::kEscWaitMs * 1000000L};
-    int ready = ppoll(fds, read ? 3 : 2, read && AwaitingEsc() ? &escWait : nullptr, &WaitMask());
+    int ready = ppoll(fds, read ? 3 : 2, read && AwaitingEsc() ? &escWait : nullptr, &WaitMask(raw_.load()));
     if (ready < 0) {
       while (int signo = TakeNotedSignal()) events_.SignalArrived(signo);
       continue;

@@ -47,7 +47,9 @@ class KeyboardThread {
   // Makes what the thread needs and starts it, taking signals only; the
   // error number if something could not be made.
   int Start();
-  // keyFd: the terminal to read from now on (raw mode is on), or -1.
+  // keyFd: the terminal to read from now that raw mode is on, or -1. From
+  // now on the thread also takes the ending signals sent from outside, so
+  // that one still ends the program while its main thread waits to write.
   void ReadKeys(int keyFd);
   // Ends the thread and waits for it.
   void Stop();
@@ -70,6 +72,7 @@ class KeyboardThread {
   void Gone();
 
   std::atomic<int> keyFd_{-1};
+  std::atomic<bool> raw_{false};
   int stopFd_ = -1;
   int nudgeFd_ = -1;
   KeyQueue& queue_;

@@ -24,6 +24,7 @@ constexpr int kSignals = 65;  // 1 to 64
 std::atomic<std::uint64_t> gNoted{0};
 RestoreFunction gRestore = nullptr;
 sigset_t gWaitMask;
+sigset_t gWaitMaskWithEnding;
 sigset_t gEndingSet;
 sigset_t gMaskAtStart;
 struct sigaction gAtStart[kSignals];
@@ -33,19 +34,33 @@ char gMainAltStack[64 * 1024];
 
 void Note(int signo) { gNoted.fetch_or(std::uint64_t{1} << (signo - 1)); }
 
-// The disposition was reset to the default and the signal is not blocked
-// here (SA_NODEFER), so raising it again ends the process before this
-// returns; a fault that raised it recurs with the default action.
+// The other ending signals wait while the terminal is restored (and the
+// restore makes a second one, taken by another thread, wait for the first).
+// Only then does the signal get its default action, and it is raised again
+// and let through, which ends the process; a fault that raised it recurs with
+// the default action once the handler returns.
 void Ending(int signo) {
   if (gRestore != nullptr) gRestore();
+  struct sigaction fallback{};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signo, &fallback, nullptr);
   raise(signo);
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, signo);
+  pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
 }
 
-void Handle(int signo, void (*handler)(int), int flags) {
+void Handle(int signo, void (*handler)(int), int flags, const sigset_t* mask = nullptr) {
   struct sigaction action{};
   action.sa_handler = handler;
   action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
+  if (mask != nullptr) {
+    action.sa_mask = *mask;
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
   sigaction(signo, &action, nullptr);
 }
 
@@ -55,14 +70,14 @@ void ForEachFromOutside(Each each) {
   for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) each(signo);
 }
 
-constexpr int kEndingFlags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+constexpr int kEndingFlags = SA_ONSTACK;
 
 // Installs handler unless the signal was ignored at start; true if it did.
-bool Install(int signo, void (*handler)(int), int flags) {
+bool Install(int signo, void (*handler)(int), int flags, const sigset_t* mask = nullptr) {
   sigaction(signo, nullptr, &gAtStart[signo]);
   gIgnoredAtStart[signo] = gAtStart[signo].sa_handler == SIG_IGN;
   if (gIgnoredAtStart[signo]) return false;
-  Handle(signo, handler, flags);
+  Handle(signo, handler, flags, mask);
   gInstalled[signo] = true;
   return true;
 }
@@ -72,10 +87,11 @@ bool Install(int signo, void (*handler)(int), int flags) {
 void InstallSignalHandlers(RestoreFunction restore) {
   gRestore = restore;
   UseAlternateStack(gMainAltStack, sizeof gMainAltStack);
-  for (int signo : kFaults) Install(signo, Ending, kEndingFlags);
   sigemptyset(&gEndingSet);
+  ForEachFromOutside([](int signo) { sigaddset(&gEndingSet, signo); });
+  for (int signo : kFaults) Install(signo, Ending, kEndingFlags, &gEndingSet);
   ForEachFromOutside([](int signo) {
-    if (Install(signo, Ending, kEndingFlags)) sigaddset(&gEndingSet, signo);
+    if (!Install(signo, Ending, kEndingFlags, &gEndingSet)) sigdelset(&gEndingSet, signo);
   });
   sigaction(SIGPIPE, nullptr, &gAtStart[SIGPIPE]);
   Handle(SIGPIPE, SIG_IGN, 0);
@@ -87,8 +103,13 @@ void InstallSignalHandlers(RestoreFunction restore) {
     if (Install(signo, Note, 0)) sigaddset(&taken, signo);
   }
   pthread_sigmask(SIG_BLOCK, &taken, &gMaskAtStart);
-  pthread_sigmask(SIG_BLOCK, nullptr, &gWaitMask);
-  for (int signo : kTaken) sigdelset(&gWaitMask, signo);
+  gWaitMaskWithEnding = gMaskAtStart;
+  for (int signo : kTaken) sigdelset(&gWaitMaskWithEnding, signo);
+  ForEachFromOutside([](int signo) { sigdelset(&gWaitMaskWithEnding, signo); });
+  gWaitMask = gWaitMaskWithEnding;
+  ForEachFromOutside([](int signo) {
+    if (sigismember(&gEndingSet, signo)) sigaddset(&gWaitMask, signo);
+  });
 }
 
 void RemoveSignalHandlers() {
@@ -101,7 +122,7 @@ void RemoveSignalHandlers() {
 
 bool IgnoredAtStart(int signo) { return signo > 0 && signo < kSignals && gIgnoredAtStart[signo]; }
 
-const sigset_t& WaitMask() { return gWaitMask; }
+const sigset_t& WaitMask(bool withEnding) { return withEnding ? gWaitMaskWithEnding : gWaitMask; }
 
 void UseAlternateStack(void* stack, std::size_t size) {
   stack_t alternate{};
@@ -109,6 +130,9 @@ void UseAlternateStack(void* stack, std::size_t size) {
   alternate.ss_size = size;
   sigaltstack(&alternate, nullptr);
 }
+
+void BlockEndingSignals(sigset_t& previous) { pthread_sigmask(SIG_BLOCK, &gEndingSet, &previous); }
+void RestoreMask(const sigset_t& previous) { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
 
 EndingSignalsHeld::EndingSignalsHeld() { pthread_sigmask(SIG_BLOCK, &gEndingSet, &previous_); }
 EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }

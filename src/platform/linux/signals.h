@@ -8,10 +8,12 @@
 //
 // Ending: every signal whose default action ends the process (hang-up,
 // terminate, quit, the user and timer signals, the real-time ones, a crash,
-// a file grown past its limit...). Their handler runs in whichever thread
+// a file grown past its limit...). Their handler runs in the thread that
 // receives it: it puts the terminal back without blocking, then raises the
-// signal again with its default action, which ends the process at once,
-// also one that was stopped in the background.
+// signal again with its default action, which ends the process. Until the
+// terminal is raw, only the thread that sets it up takes those sent from
+// outside: a start stopped in the background then takes them itself as soon
+// as it is continued, before it can stop at the terminal again.
 //
 // A signal that was ignored when the program started stays ignored.
 #pragma once
@@ -34,8 +36,14 @@ void RemoveSignalHandlers();
 
 bool IgnoredAtStart(int signo);
 
-// A mask with the taken signals unblocked, for the keyboard thread's wait.
-const sigset_t& WaitMask();
+// Blocks the ending signals sent from outside in the calling thread: for a
+// thread about to start another that must not take them.
+void BlockEndingSignals(sigset_t& previous);
+void RestoreMask(const sigset_t& previous);
+
+// A mask for the keyboard thread's wait: the taken signals unblocked, and
+// with withEnding the ending ones sent from outside too.
+const sigset_t& WaitMask(bool withEnding);
 // Gives the calling thread an alternate stack of its own, so that the
 // ending handler can run after a stack overflow.
 void UseAlternateStack(void* stack, std::size_t size);

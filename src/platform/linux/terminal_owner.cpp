@@ -37,7 +37,29 @@ struct Saved {
 Saved gSaved;
 std::atomic<bool> gRaw{false};
 std::atomic<bool> gAtLineStart{true};
-std::atomic<pid_t> gWriter{0};  // the thread writing to the terminal, 0 when none
+// Set once a signal is ending the process: nothing is drawn and raw mode is
+// not taken again after that. A thread about to write to the terminal or to
+// take raw mode names itself first and then looks at gEnding; the ending
+// handler sets gEnding first and then waits for any thread named (sequentially
+// consistent atomics: one of the two always sees the other).
+std::atomic<bool> gEnding{false};
+std::atomic<pid_t> gWriter{0};      // the thread writing to the terminal, 0 when none
+std::atomic<pid_t> gRawTaker{0};    // the thread taking raw mode, 0 when none
+
+// Names the calling thread in slot for as long as it lives; false (and no
+// name) once a signal is ending the process.
+class Busy {
+ public:
+  explicit Busy(std::atomic<pid_t>& slot) : slot_(slot) {
+    slot_.store(gettid());
+    if (gEnding.load()) slot_.store(0);
+  }
+  ~Busy() { slot_.store(0); }
+  bool ok() const { return slot_.load() != 0; }
+
+ private:
+  std::atomic<pid_t>& slot_;
+};
 
 int MillisecondsSince(const timespec& start) {
   timespec now;
@@ -112,15 +134,36 @@ void RestoreTerminal(int waitMs) {
   tcsetattr(gSaved.fd, TCSANOW, &gSaved.modes);
 }
 
-// Before a signal ends the process. A frame another thread is writing gets a
-// moment to finish, so that no sequence is left cut in half.
-void RestoreBeforeEnd() {
-  pid_t writer = gWriter.load();
-  if (writer != 0 && writer != gettid()) {
-    timespec step{0, 1000000};
-    for (int waited = 0; waited < kFrameWaitMs && gWriter.load() != 0; ++waited) nanosleep(&step, nullptr);
+// Waits a moment for another thread named in slot to be done.
+void AwaitOther(const std::atomic<pid_t>& slot) {
+  pid_t self = gettid();
+  timespec step{0, 1000000};
+  for (int waited = 0; waited < kFrameWaitMs; ++waited) {
+    pid_t other = slot.load();
+    if (other == 0 || other == self) return;
+    nanosleep(&step, nullptr);
   }
+}
+
+// Before a signal ends the process. A frame another thread is writing gets a
+// moment to finish, so that no sequence is left cut in half, and so does a
+// change to raw mode, so that it is undone. A second signal, in another
+// thread, waits for the first one's restore rather than ending the process
+// in the middle of it.
+std::atomic<int> gEndRestore{0};  // 0 not begun, 1 under way, 2 done
+
+void RestoreBeforeEnd() {
+  int notBegun = 0;
+  if (!gEndRestore.compare_exchange_strong(notBegun, 1)) {
+    timespec step{0, 1000000};
+    for (int waited = 0; waited < 5 * kFrameWaitMs && gEndRestore.load() != 2; ++waited) nanosleep(&step, nullptr);
+    return;
+  }
+  gEnding.store(true);
+  AwaitOther(gWriter);
+  AwaitOther(gRawTaker);
   RestoreTerminal(0);
+  gEndRestore.store(2);
 }
 
 termios RawModes(termios modes) {
@@ -178,13 +221,23 @@ std::optional<std::string> TerminalOwner::TakeTerminal() {
 // Raw mode from the saved modes, then keypad-transmit mode. Called with
 // output_ held.
 bool TerminalOwner::EnterRaw() {
-  termios raw = RawModes(gSaved.modes);
-  gRaw.store(true);  // before the change: a signal during it still restores
-  if (tcsetattr(gSaved.fd, TCSANOW, &raw) != 0) {
-    int error = errno;
-    gRaw.store(false);
-    errno = error;
-    return false;
+  {
+    Busy taking(gRawTaker);
+    if (!taking.ok()) {
+      errno = EINTR;
+      return false;
+    }
+    // After its own stop the program takes the modes as the shell left them.
+    termios modes;
+    if (suspended_.exchange(false) && tcgetattr(gSaved.fd, &modes) == 0) gSaved.modes = modes;
+    termios raw = RawModes(gSaved.modes);
+    gRaw.store(true);  // before the change: a signal during it still restores
+    if (tcsetattr(gSaved.fd, TCSANOW, &raw) != 0) {
+      int error = errno;
+      gRaw.store(false);
+      errno = error;
+      return false;
+    }
   }
   if (!keypadOn_.empty()) WriteLocked(keypadOn_, kGiveUpMs);
   return true;
@@ -207,14 +260,10 @@ bool TerminalOwner::Write(std::string_view bytes, int waitMs) {
 }
 
 bool TerminalOwner::WriteLocked(std::string_view bytes, int waitMs) {
-  if (!gRaw.load() || lost_.load()) return true;
   EndingSignalsHeld held;
-  gWriter.store(gettid());
-  bool written = WriteWithin(gSaved.quickFd, bytes.data(), bytes.size(), waitMs, gSaved.quickIsOwn);
-  int error = errno;
-  gWriter.store(0);
-  errno = error;
-  return written;
+  Busy writing(gWriter);
+  if (!writing.ok() || !gRaw.load() || lost_.load()) return true;
+  return WriteWithin(gSaved.quickFd, bytes.data(), bytes.size(), waitMs, gSaved.quickIsOwn);
 }
 
 void TerminalOwner::Message(std::string_view line) {
@@ -257,21 +306,18 @@ void TerminalOwner::Suspend() {
   {
     std::unique_lock lock(output_, kHandover);
     RestoreTerminal(kStopWaitMs);
+    suspended_.store(true);
   }
   RaiseDefault(SIGTSTP);
 }
 
-// Raw mode again, from the modes as the shell left them, once the program is
-// in the foreground; in the background it stays given back (its next read of
-// the terminal stops it until it is brought to the foreground).
+// Raw mode again once the program is in the foreground (the shell may have
+// changed the modes meanwhile, also after a stop the program did not see);
+// in the background it stays given back (its next read of the terminal stops
+// it until it is brought to the foreground).
 void TerminalOwner::Resume() {
   if (!wanted_.load() || lost_.load() || !terminal_.InForeground()) return;
   std::unique_lock lock(output_, kHandover);
-  if (!gRaw.load()) {
-    termios modes;
-    if (tcgetattr(gSaved.fd, &modes) != 0) return;
-    gSaved.modes = modes;
-  }
   if (EnterRaw()) listener_.Redraw();
 }
 

@@ -121,6 +121,7 @@ class TerminalOwner final : private KeyboardEvents {
   std::atomic<bool> wanted_{false};  // raw mode, once taken, whenever in the foreground
   std::atomic<bool> lost_{false};
   std::atomic<bool> goneSeen_{false};
+  std::atomic<bool> suspended_{false};  // given back for a stop of its own
   bool givenBack_ = false;
 };
 

@@ -143,10 +143,14 @@ class BackgroundTest : public ::testing::Test {
   bool NoChildren() {
     return shell.pane.WaitFor([&](const Rows&) { return shell.Children().empty(); });
   }
-  // The shell tells of a job's change at its next prompt.
+  // The shell tells of a job's change at its next prompt; the job may take
+  // a moment to reach its stop.
   bool JobStopped() {
-    shell.Run("jobs");
-    return shell.Shows("Stopped");
+    for (int tries = 0; tries < 25; ++tries) {
+      shell.Run("jobs");
+      if (shell.Shows("Stopped", milliseconds(200))) return true;
+    }
+    return false;
   }
 
   ShellPane shell;
@@ -348,6 +352,7 @@ class LimitTest : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(LimitTest, RunsOrRefusesCleanly) {
   const LimitCase& c = GetParam();
+  if (Sanitized()) GTEST_SKIP() << "the sanitizers' own runtime needs more than these limits allow";
   TempDir dir;
   std::string redirect = c.expect == Expect::EndsByFileSize ? " >" + Quote(dir.File("out")) : "";
   PtyProcess program(Sh(std::string("ulimit ") + c.limit + "; exec " + Binary() + redirect),

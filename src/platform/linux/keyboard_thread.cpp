@@ -70,8 +70,9 @@ void KeyboardThread::Stop() {
 }
 
 void* KeyboardThread::Main(void* self) {
-  UseAlternateStack(gAltStack, sizeof gAltStack);
+  stack_t previous = UseAlternateStack(gAltStack, sizeof gAltStack);
   static_cast<KeyboardThread*>(self)->Run();
+  PutBackAlternateStack(previous);
   return nullptr;
 }
 

@@ -124,11 +124,23 @@ bool IgnoredAtStart(int signo) { return signo > 0 && signo < kSignals && gIgnore
 
 const sigset_t& WaitMask(bool withEnding) { return withEnding ? gWaitMaskWithEnding : gWaitMask; }
 
-void UseAlternateStack(void* stack, std::size_t size) {
+stack_t UseAlternateStack(void* stack, std::size_t size) {
   stack_t alternate{};
   alternate.ss_sp = stack;
   alternate.ss_size = size;
-  sigaltstack(&alternate, nullptr);
+  stack_t previous{};
+  sigaltstack(&alternate, &previous);
+  return previous;
+}
+
+void PutBackAlternateStack(const stack_t& previous) {
+  if ((previous.ss_flags & SS_DISABLE) != 0) {
+    stack_t none{};
+    none.ss_flags = SS_DISABLE;
+    sigaltstack(&none, nullptr);
+  } else {
+    sigaltstack(&previous, nullptr);
+  }
 }
 
 void BlockEndingSignals(sigset_t& previous) { pthread_sigmask(SIG_BLOCK, &gEndingSet, &previous); }

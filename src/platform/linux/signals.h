@@ -45,8 +45,10 @@ void RestoreMask(const sigset_t& previous);
 // with withEnding the ending ones sent from outside too.
 const sigset_t& WaitMask(bool withEnding);
 // Gives the calling thread an alternate stack of its own, so that the
-// ending handler can run after a stack overflow.
-void UseAlternateStack(void* stack, std::size_t size);
+// ending handler can run after a stack overflow; returns the one it had,
+// which a thread puts back before it ends (a runtime may own it).
+stack_t UseAlternateStack(void* stack, std::size_t size);
+void PutBackAlternateStack(const stack_t& previous);
 
 // Held while bytes go to the terminal: an ending signal sent from outside
 // then waits, or goes to another thread, instead of cutting a sequence in

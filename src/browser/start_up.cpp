@@ -4,7 +4,7 @@ namespace zavelo::browser {
 
 namespace {
 
-constexpr platform::SystemVersion kOldestSystem{2, 10};
+constexpr platform::SystemVersion kOldestSystem = platform::kServicesNeeded;
 constexpr std::string_view kSystemTooOld = "Requires DOS 2.10 or later";
 
 bool Older(platform::SystemVersion version, platform::SystemVersion than) {

@@ -98,6 +98,7 @@ LineEditor::Outcome LineEditor::Apply(Key key) {
     case KeyCode::Break:
     case KeyCode::Pause:
     case KeyCode::PrintEcho:
+    case KeyCode::Suspend:
     case KeyCode::EndOfInput:
       break;
   }

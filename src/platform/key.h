@@ -32,6 +32,7 @@ enum class KeyCode : std::uint8_t {
   Break,      // the break key: Ctrl+\, or SIGINT sent to the process
   Pause,      // the pause key: Ctrl+S
   PrintEcho,  // the printer echo toggle: Ctrl+P
+  Suspend,    // the suspend key: Ctrl+Z
   EndOfInput, // redirected standard input has run out
 };
 

@@ -160,6 +160,7 @@ void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
     case 0x1C: keys.push_back({KeyCode::Break}); return;      // Ctrl+backslash
     case 0x13: keys.push_back({KeyCode::Pause}); return;      // Ctrl+S
     case 0x10: keys.push_back({KeyCode::PrintEcho}); return;  // Ctrl+P
+    case 0x1A: keys.push_back({KeyCode::Suspend}); return;    // Ctrl+Z
     default: break;
   }
   if (byte >= 0x80) continuations_ = Utf8Continuations(byte);

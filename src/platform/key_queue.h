@@ -17,6 +17,7 @@ class KeyQueue {
   // forLineEntry: standard input is the terminal. When it is not, Ctrl+C
   // typed at the terminal counts as the break key and other keys are dropped.
   explicit KeyQueue(bool forLineEntry) : forLineEntry_(forLineEntry) {}
+  void ForLineEntry(bool forLineEntry) { forLineEntry_.store(forLineEntry); }
 
   void Install(KeyWatcher& watcher);
   void Arrive(Key key);
@@ -24,7 +25,7 @@ class KeyQueue {
   void Clear();
 
  private:
-  const bool forLineEntry_;
+  std::atomic<bool> forLineEntry_;
   std::atomic<KeyWatcher*> watcher_{nullptr};
   std::mutex mutex_;
   std::deque<Key> keys_;

@@ -28,6 +28,9 @@ struct SystemVersion {
   int minor;
 };
 
+// The system version whose services the program needs.
+inline constexpr SystemVersion kServicesNeeded{2, 10};
+
 enum class PrinterFault {
   None,
   Timeout,

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tmux_pane.h"
 
@@ -53,6 +55,41 @@ struct ProgramPane {
     });
   }
   bool TerminalAsFound() const { return dir.Read("stty.before") == dir.Read("stty.after"); }
+
+  TempDir dir;
+  TmuxPane pane;
+};
+
+// An interactive shell with job control in a pane, as a user has one; its
+// prompt is "$ ".
+struct ShellPane {
+  ShellPane() : pane("env PS1='$ ' bash --norc --noprofile -i") {
+    EXPECT_TRUE(pane.WaitFor([](const Rows& rows) { return !rows.empty() && rows[0] == "$"; })) << pane.Dump();
+  }
+
+  // Types a command line and ENTER.
+  void Run(const std::string& line) {
+    pane.Text(line);
+    pane.Keys({"Enter"});
+  }
+  bool Shows(const std::string& text, std::chrono::milliseconds deadline = std::chrono::seconds(5)) const {
+    return pane.WaitFor(
+        [&](const Rows& rows) {
+          for (const std::string& row : rows) {
+            if (row.find(text) != std::string::npos) return true;
+          }
+          return false;
+        },
+        deadline);
+  }
+  // The processes the shell runs, by id.
+  std::vector<int> Children() const {
+    std::istringstream ids(ReadFile("/proc/" + std::to_string(pane.pid()) + "/task/" +
+                                    std::to_string(pane.pid()) + "/children"));
+    std::vector<int> children;
+    for (int id; ids >> id;) children.push_back(id);
+    return children;
+  }
 
   TempDir dir;
   TmuxPane pane;

@@ -55,7 +55,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"HupAtAPagePrompt", SIGHUP, Where::PagePrompt},
                       SignalCase{"HupWhilePaused", SIGHUP, Where::Paused},
                       SignalCase{"SegvAtTheMenu", SIGSEGV, Where::Menu},
-                      SignalCase{"SegvAtAPagePrompt", SIGSEGV, Where::PagePrompt}),
+                      SignalCase{"SegvAtAPagePrompt", SIGSEGV, Where::PagePrompt},
+                      SignalCase{"QuitAtTheMenu", SIGQUIT, Where::Menu},
+                      SignalCase{"Usr1AtTheMenu", SIGUSR1, Where::Menu},
+                      SignalCase{"Usr2WhilePaused", SIGUSR2, Where::Paused},
+                      SignalCase{"AlarmAtAPagePrompt", SIGALRM, Where::PagePrompt},
+                      SignalCase{"VirtualAlarmAtTheMenu", SIGVTALRM, Where::Menu},
+                      SignalCase{"ProfilerAtTheMenu", SIGPROF, Where::Menu},
+                      SignalCase{"BadSystemCallAtTheMenu", SIGSYS, Where::Menu},
+                      SignalCase{"TrapAtTheMenu", SIGTRAP, Where::Menu},
+                      SignalCase{"IoAtTheMenu", SIGIO, Where::Menu},
+                      SignalCase{"PowerAtTheMenu", SIGPWR, Where::Menu},
+                      SignalCase{"StackFaultAtTheMenu", SIGSTKFLT, Where::Menu},
+                      SignalCase{"CpuLimitAtTheMenu", SIGXCPU, Where::Menu},
+                      SignalCase{"FileSizeLimitAtTheMenu", SIGXFSZ, Where::Menu},
+                      SignalCase{"AbortAtAPagePrompt", SIGABRT, Where::PagePrompt},
+                      SignalCase{"FirstRealTimeAtTheMenu", SIGRTMIN, Where::Menu},
+                      SignalCase{"SixthRealTimeWhilePaused", SIGRTMIN + 5, Where::Paused},
+                      SignalCase{"LastRealTimeAtAPagePrompt", SIGRTMAX, Where::PagePrompt}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 TEST(InterruptTest, SigintIsTheBreakKey) {
@@ -108,56 +125,69 @@ TEST(ResizeTest, ASmallerTerminalAndBackShowsTheWholePageAgain) {
   EXPECT_TRUE(program.TerminalAsFound());
 }
 
-// In an interactive shell: the program is stopped at a page prompt, the shell
-// has its terminal back, and fg brings the page back with the reply typed so far.
-TEST(StopTest, StoppedAndResumedFromTheShell) {
-  TempDir dir;
-  TmuxPane shell("env PS1='$ ' bash --norc --noprofile -i");
-  ASSERT_TRUE(shell.WaitFor([](const Rows& rows) { return !rows.empty() && rows[0] == "$"; }))
-      << shell.Dump();
-  shell.Text("stty -g > " + dir.File("before") + "; clear; " + Binary() +
-             "; stty -g > " + dir.File("after") + "; echo done");
-  shell.Keys({"Enter"});
-  ASSERT_TRUE(shell.WaitForRow(17, "Your Selection > ?")) << shell.Dump();
-  shell.Text("4");
-  shell.Keys({"Enter"});
-  Rows page = PageRows(PageOf(4, 1));
-  ASSERT_TRUE(shell.WaitFor([&](const Rows& rows) { return rows == page; })) << shell.Dump();
-  shell.Text("abc");
-  ASSERT_TRUE(shell.WaitForRow(19, "abc"));
+// In an interactive shell: the program is stopped, the shell has its
+// terminal back as it was, and fg brings the page back with the reply typed
+// so far. The stop comes from SIGTSTP, or from Ctrl+Z at the reply, or from
+// Ctrl+Z typed with the keys that draw the page.
+enum class StopBy { Signal, CtrlZAtTheReply, CtrlZWhileDrawing };
 
-  std::string children = ReadFile("/proc/" + std::to_string(shell.pid()) + "/task/" +
-                                  std::to_string(shell.pid()) + "/children");
-  ASSERT_FALSE(children.empty()) << "no program under the shell";
-  int program = std::stoi(children);
-  kill(program, SIGTSTP);
-  ASSERT_TRUE(shell.WaitFor([](const Rows& rows) {
-    for (const std::string& row : rows) {
-      if (row.find("Stopped") != std::string::npos) return true;
+class StopTest : public ::testing::TestWithParam<StopBy> {};
+
+TEST_P(StopTest, StoppedAndResumedFromTheShell) {
+  ShellPane shell;
+  TempDir& dir = shell.dir;
+  shell.Run("stty -g > " + dir.File("before") + "; clear; " + Binary() + "; stty -g > " + dir.File("after"));
+  ASSERT_TRUE(shell.pane.WaitForRow(17, "Your Selection > ?")) << shell.pane.Dump();
+  Rows page = PageRows(PageOf(4, 1));
+  if (GetParam() == StopBy::CtrlZWhileDrawing) {
+    shell.pane.Keys({"4", "Enter", "C-z"});
+  } else {
+    shell.pane.Text("4");
+    shell.pane.Keys({"Enter"});
+    ASSERT_TRUE(shell.pane.WaitFor([&](const Rows& rows) { return rows == page; })) << shell.pane.Dump();
+    shell.pane.Text("abc");
+    ASSERT_TRUE(shell.pane.WaitForRow(19, "abc"));
+    std::vector<int> children = shell.Children();
+    ASSERT_EQ(children.size(), 1u) << "no program under the shell";
+    if (GetParam() == StopBy::Signal) {
+      kill(children[0], SIGTSTP);
+    } else {
+      shell.pane.Keys({"C-z"});
     }
-    return false;
-  })) << shell.Dump();
-  shell.Text("stty -g > " + dir.File("stopped"));
-  shell.Keys({"Enter"});
-  ASSERT_TRUE(shell.WaitFor([&](const Rows&) { return !dir.Read("stopped").empty(); }));
+  }
+  ASSERT_TRUE(shell.Shows("Stopped")) << shell.pane.Dump();
+  shell.Run("stty -g > " + dir.File("stopped"));
+  ASSERT_TRUE(shell.pane.WaitFor([&](const Rows&) { return !dir.Read("stopped").empty(); }));
   EXPECT_EQ(dir.Read("stopped"), dir.Read("before")) << "the shell did not get its terminal back";
 
-  shell.Text("fg");
-  shell.Keys({"Enter"});
-  page[18] = "abc";
-  EXPECT_TRUE(shell.WaitFor([&](const Rows& rows) { return rows == page; })) << shell.Dump();
-  shell.Text("d");
-  EXPECT_TRUE(shell.WaitForRow(19, "abcd")) << shell.Dump();
-  shell.Keys({"Enter"});
-  ASSERT_TRUE(shell.WaitFor([](const Rows& rows) { return !rows.empty() && rows[0] == "PINWHEELS (continued)"; }))
-      << shell.Dump();
-  shell.Keys({"C-\\"});
-  EXPECT_TRUE(shell.WaitFor([&](const Rows&) {
-    if (dir.Read("after").empty()) shell.Keys({"x"});
+  shell.Run("fg");
+  std::string reply = GetParam() == StopBy::CtrlZWhileDrawing ? "" : "abc";
+  page[18] = reply;
+  EXPECT_TRUE(shell.pane.WaitFor([&](const Rows& rows) { return rows == page; })) << shell.pane.Dump();
+  shell.pane.Text("d");
+  EXPECT_TRUE(shell.pane.WaitForRow(19, reply + "d")) << shell.pane.Dump();
+  EXPECT_EQ(shell.pane.CursorColumn(), static_cast<int>(reply.size()) + 2);
+  shell.pane.Keys({"Enter"});
+  ASSERT_TRUE(shell.pane.WaitFor([](const Rows& rows) { return !rows.empty() && rows[0] == "PINWHEELS (continued)"; }))
+      << shell.pane.Dump();
+  shell.pane.Keys({"C-\\"});
+  EXPECT_TRUE(shell.pane.WaitFor([&](const Rows&) {
+    if (dir.Read("after").empty()) shell.pane.Keys({"x"});
     return !dir.Read("after").empty();
   }));
   EXPECT_EQ(dir.Read("after"), dir.Read("before"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopTest,
+                         ::testing::Values(StopBy::Signal, StopBy::CtrlZAtTheReply, StopBy::CtrlZWhileDrawing),
+                         [](const ::testing::TestParamInfo<StopBy>& info) {
+                           switch (info.param) {
+                             case StopBy::Signal: return std::string("BySigtstp");
+                             case StopBy::CtrlZAtTheReply: return std::string("ByCtrlZAtTheReply");
+                             case StopBy::CtrlZWhileDrawing: return std::string("ByCtrlZWhileDrawing");
+                           }
+                           return std::string();
+                         });
 
 }  // namespace
 }  // namespace zavelo::e2e

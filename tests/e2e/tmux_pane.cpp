@@ -89,6 +89,11 @@ void TmuxPane::Text(const std::string& text) { Tmux({"send-keys", "-t", "e2e", "
 
 void TmuxPane::Hex(const std::string& bytes) { Tmux({"send-keys", "-t", "e2e", "-H", bytes}); }
 
+void TmuxPane::Paste(const std::string& text) {
+  Tmux({"set-buffer", "-b", "e2e", text});
+  Tmux({"paste-buffer", "-d", "-r", "-b", "e2e", "-t", "e2e"});
+}
+
 void TmuxPane::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
@@ -108,6 +113,15 @@ int TmuxPane::CursorRow() const {
 
 int TmuxPane::CursorColumn() const {
   return std::stoi(Tmux({"display", "-p", "-t", "e2e", "#{cursor_x}"})) + 1;
+}
+
+std::string TmuxPane::Tty() const {
+  std::string tty = Tmux({"display", "-p", "-t", "e2e", "#{pane_tty}"});
+  return tty.substr(0, tty.find('\n'));
+}
+
+bool TmuxPane::CursorVisible() const {
+  return Tmux({"display", "-p", "-t", "e2e", "#{cursor_flag}"}).substr(0, 1) == "1";
 }
 
 int TmuxPane::pid() const { return std::stoi(Tmux({"display", "-p", "-t", "e2e", "#{pane_pid}"})); }

@@ -25,6 +25,8 @@ class TmuxPane {
   void Text(const std::string& text);
   // Exact bytes, given as hex: "1c".
   void Hex(const std::string& bytes);
+  // Text as one paste: the terminal gets it in one write.
+  void Paste(const std::string& text);
   void Resize(int columns, int rows);
 
   Rows Screen() const;
@@ -32,6 +34,9 @@ class TmuxPane {
   int CursorRow() const;
   int CursorColumn() const;
   int pid() const;
+  // The pane's terminal device, and whether its cursor is shown.
+  std::string Tty() const;
+  bool CursorVisible() const;
 
   bool WaitFor(const std::function<bool(const Rows&)>& condition,
                std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;

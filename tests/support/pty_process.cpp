@@ -47,6 +47,9 @@ PtyProcess::PtyProcess(std::vector<std::string> argv, PtyOptions options) {
     tcsetattr(slave, TCSANOW, &settings);
   }
   tcgetattr(master_, &atStart_);
+  char name[128];
+  if (ttyname_r(slave, name, sizeof name) == 0) slaveName_ = name;
+  if (options.nonBlocking) fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
@@ -54,7 +57,7 @@ PtyProcess::PtyProcess(std::vector<std::string> argv, PtyOptions options) {
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     setsid();
-    ioctl(slave, TIOCSCTTY, 0);
+    if (options.controlling) ioctl(slave, TIOCSCTTY, 0);
     for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
     if (slave > 2) close(slave);
     Redirect(options.stdinFile, 0, O_RDONLY);
@@ -81,7 +84,7 @@ PtyProcess::~PtyProcess() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  close(master_);
+  if (master_ >= 0) close(master_);
 }
 
 void PtyProcess::Send(std::string_view bytes) {
@@ -100,6 +103,10 @@ void PtyProcess::Send(std::string_view bytes) {
 }
 
 bool PtyProcess::ReadSome(int timeoutMs) {
+  if (master_ < 0) {
+    if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
+    return false;
+  }
   pollfd fd{master_, POLLIN, 0};
   if (poll(&fd, 1, timeoutMs) <= 0) return false;
   char buffer[16384];
@@ -147,6 +154,18 @@ std::optional<int> PtyProcess::WaitForExit(std::chrono::milliseconds deadline) {
 }
 
 void PtyProcess::Signal(int signo) const { kill(pid_, signo); }
+
+void PtyProcess::StopOutput(bool stopped) const {
+  int slave = open(slaveName_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (slave < 0) throw std::runtime_error("cannot open " + slaveName_);
+  tcflow(slave, stopped ? TCOOFF : TCOON);
+  close(slave);
+}
+
+void PtyProcess::HangUp() {
+  close(master_);
+  master_ = -1;
+}
 
 termios PtyProcess::SettingsNow() const {
   termios now{};

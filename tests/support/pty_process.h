@@ -29,6 +29,12 @@ struct PtyOptions {
   // The terminal as found has echo off, so that keys sent after the program
   // has ended come back from no one.
   bool echoOff = false;
+  // The terminal is not the program's controlling terminal: it is in a
+  // session of its own, as under setsid, and gets no SIGHUP when it hangs up.
+  bool controlling = true;
+  // The terminal's description shared with the program is non-blocking, as
+  // another program sharing it may leave it.
+  bool nonBlocking = false;
 };
 
 class PtyProcess {
@@ -59,6 +65,11 @@ class PtyProcess {
   termios SettingsNow() const;
   bool SettingsAsFound() const;
   void Resize(int rows, int columns);
+  // Stops or restarts the terminal's output, as a terminal that does not read
+  // (or a stopped multiplexer) does: the program's writes then wait.
+  void StopOutput(bool stopped) const;
+  // Closes the terminal's other end: the terminal hangs up.
+  void HangUp();
 
   // CPU time of all the process's threads so far, in nanoseconds.
   long long CpuNanoseconds() const;
@@ -69,6 +80,7 @@ class PtyProcess {
   bool ReadSome(int timeoutMs);
 
   int master_ = -1;
+  std::string slaveName_;
   pid_t pid_ = -1;
   termios atStart_{};
   std::string output_;

@@ -15,6 +15,11 @@ namespace zavelo::platform {
 
 namespace {
 
+// The thread needs little: a small stack keeps it cheap, and lets it start
+// where memory is short.
+constexpr std::size_t kStackSize = 256 * 1024;
+char gAltStack[64 * 1024];
+
 void Signal(int fd) {
   std::uint64_t one = 1;
   while (write(fd, &one, sizeof one) < 0 && errno == EINTR) {
@@ -28,46 +33,72 @@ void Drain(int fd) {
 
 }  // namespace
 
-KeyboardThread::KeyboardThread(int keyFd, KeyQueue& queue, KeyboardEvents& events)
-    : keyFd_(keyFd),
-      stopFd_(eventfd(0, EFD_CLOEXEC)),
-      nudgeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      queue_(queue),
-      events_(events) {}
-
 KeyboardThread::~KeyboardThread() {
   Stop();
   if (stopFd_ >= 0) close(stopFd_);
   if (nudgeFd_ >= 0) close(nudgeFd_);
 }
 
-void KeyboardThread::Start() { thread_ = std::thread(&KeyboardThread::Run, this); }
-
-void KeyboardThread::Stop() {
-  if (!thread_.joinable()) return;
-  Signal(stopFd_);
-  thread_.join();
+int KeyboardThread::Start() {
+  stopFd_ = eventfd(0, EFD_CLOEXEC);
+  if (stopFd_ < 0) return errno;
+  nudgeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (nudgeFd_ < 0) return errno;
+  pthread_attr_t attributes;
+  if (int error = pthread_attr_init(&attributes)) return error;
+  pthread_attr_setstacksize(&attributes, kStackSize);
+  sigset_t mask;
+  BlockEndingSignals(mask);  // the thread takes them only in its wait, once the terminal is raw
+  int error = pthread_create(&thread_, &attributes, &KeyboardThread::Main, this);
+  RestoreMask(mask);
+  pthread_attr_destroy(&attributes);
+  running_ = error == 0;
+  return error;
 }
 
-// While the terminal is lent, the thread waits only for the stop, a nudge
-// and signals.
+void KeyboardThread::ReadKeys(int keyFd) {
+  keyFd_.store(keyFd);
+  raw_.store(true);
+  Signal(nudgeFd_);
+}
+
+void KeyboardThread::Stop() {
+  if (!running_) return;
+  running_ = false;
+  Signal(stopFd_);
+  pthread_join(thread_, nullptr);
+}
+
+void* KeyboardThread::Main(void* self) {
+  stack_t previous = UseAlternateStack(gAltStack, sizeof gAltStack);
+  static_cast<KeyboardThread*>(self)->Run();
+  PutBackAlternateStack(previous);
+  return nullptr;
+}
+
+// While the terminal is lent, or not yet raw, the thread waits only for the
+// stop, a nudge and signals.
 void KeyboardThread::Run() {
   for (;;) {
-    bool reading = keyFd_ >= 0 && !terminalGone_ && !lent_.load();
-    pollfd fds[3] = {{stopFd_, POLLIN, 0}, {nudgeFd_, POLLIN, 0}, {keyFd_, POLLIN, 0}};
+    bool read = reading() && !lent_.load();
+    pollfd fds[3] = {{stopFd_, POLLIN, 0}, {nudgeFd_, POLLIN, 0}, {keyFd_.load(), POLLIN, 0}};
     timespec escWait{0, KeyDecoder::kEscWaitMs * 1000000L};
-    int ready = ppoll(fds, reading ? 3 : 2, reading && AwaitingEsc() ? &escWait : nullptr, &WaitMask());
+    int ready = ppoll(fds, read ? 3 : 2, read && AwaitingEsc() ? &escWait : nullptr, &WaitMask(raw_.load()));
     if (ready < 0) {
       while (int signo = TakeNotedSignal()) events_.SignalArrived(signo);
       continue;
     }
     if (fds[0].revents != 0) return;
     if (fds[1].revents != 0) Drain(nudgeFd_);
-    if (!reading) continue;
-    std::lock_guard lock(reading_);
-    if (lent_.load()) continue;
-    std::size_t keys = ready == 0 ? TimeOut() : fds[2].revents != 0 ? Read(fds[2].revents, false) : 0;
+    if (!read) continue;
+    std::size_t keys;
+    {
+      std::lock_guard lock(reading_);
+      if (lent_.load()) continue;
+      keys = ready == 0 ? TimeOut() : fds[2].revents != 0 ? Read(fds[2].revents, false) : 0;
+    }
     if (keys > 0) events_.KeysArrived();
+    if (gone_.load()) events_.TerminalGone();
   }
 }
 
@@ -86,9 +117,9 @@ void KeyboardThread::WaitHere(int wakeFd) {
   Lend();
   enterRead_ = false;
   for (;;) {
-    bool reading = keyFd_ >= 0 && !terminalGone_;
-    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {keyFd_, POLLIN, 0}};
-    int ready = poll(fds, reading ? 2 : 1, reading && AwaitingEsc() ? KeyDecoder::kEscWaitMs : -1);
+    bool read = reading();
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {keyFd_.load(), POLLIN, 0}};
+    int ready = poll(fds, read ? 2 : 1, read && AwaitingEsc() ? KeyDecoder::kEscWaitMs : -1);
     if (ready < 0) continue;
     if (fds[0].revents != 0) Drain(wakeFd);
     std::size_t keys;
@@ -96,9 +127,14 @@ void KeyboardThread::WaitHere(int wakeFd) {
       std::lock_guard lock(reading_);
       keys = ready == 0 ? TimeOut() : fds[1].revents != 0 ? Read(fds[1].revents, true) : 0;
     }
-    if (keys > 0 || fds[0].revents != 0 || terminalGone_) break;
+    if (gone_.load()) {
+      GiveBack();
+      events_.TerminalGone();
+      return;
+    }
+    if (keys > 0 || fds[0].revents != 0) break;
   }
-  if (enterRead_ || terminalGone_) GiveBack();
+  if (enterRead_) GiveBack();
 }
 
 bool KeyboardThread::AwaitingEsc() {
@@ -114,32 +150,42 @@ std::size_t KeyboardThread::TimeOut() {
 
 // Reads what the terminal has, without waiting. Unless the terminal is lent
 // to it (the waiting thread), a reader first makes sure the other has not
-// taken the bytes meanwhile. Called with reading_ held; the keys delivered.
+// taken the bytes meanwhile. A hang-up, an error or the end of the terminal
+// is noted. Called with reading_ held; the keys delivered.
 std::size_t KeyboardThread::Read(short revents, bool lentToMe) {
+  int fd = keyFd_.load();
   bool hungUp = (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   if (!lentToMe || hungUp) {
     int available = 0;
-    if (ioctl(keyFd_, FIONREAD, &available) != 0) available = -1;
+    if (ioctl(fd, FIONREAD, &available) != 0) available = -1;
     if (available <= 0) {
-      if (available < 0 || hungUp) terminalGone_ = true;
+      if (available < 0 || hungUp) gone_.store(true);
       return 0;
     }
   }
   unsigned char bytes[256];
-  ssize_t count = read(keyFd_, bytes, sizeof bytes);
+  ssize_t count = read(fd, bytes, sizeof bytes);
   if (count <= 0) {
-    if (count == 0 || (errno != EINTR && errno != EAGAIN)) terminalGone_ = true;
+    if (count == 0 || (errno != EINTR && errno != EAGAIN)) gone_.store(true);
     return 0;
   }
   decoder_.Feed(bytes, static_cast<std::size_t>(count), keys_);
   return Deliver();
 }
 
+// The suspend key never reaches the queue: like a terminal's own suspend
+// character, it acts at once, wherever the program is.
 std::size_t KeyboardThread::Deliver() {
-  std::size_t count = keys_.size();
-  enterRead_ = enterRead_ || std::any_of(keys_.begin(), keys_.end(),
-                                         [](Key key) { return key.code == KeyCode::Enter; });
-  for (Key key : keys_) queue_.Arrive(key);
+  std::size_t count = 0;
+  for (Key key : keys_) {
+    if (key.code == KeyCode::Suspend) {
+      events_.SuspendKey();
+      continue;
+    }
+    enterRead_ = enterRead_ || key.code == KeyCode::Enter;
+    queue_.Arrive(key);
+    ++count;
+  }
   keys_.clear();
   return count;
 }

@@ -1,6 +1,6 @@
 // Reading the terminal. Its own thread reads keys as they arrive and hands
 // each to the key queue (and so to the program's watcher) at once, also while
-// the program draws; it is also where signals are taken.
+// the program draws; it is also where the taken signals are received.
 //
 // While line entry waits for a key, the waiting thread reads the terminal
 // itself, and keeps it lent until ENTER ends the line: a typed key then goes
@@ -10,9 +10,11 @@
 // using any CPU.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
 #include <mutex>
-#include <thread>
+#include <vector>
 
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
@@ -23,7 +25,13 @@ class KeyboardEvents {
  public:
   // Keys have gone to the queue.
   virtual void KeysArrived() = 0;
+  // The suspend key (Ctrl+Z): the program stops as a terminal's own
+  // suspend character would stop it.
+  virtual void SuspendKey() = 0;
+  // A taken signal, outside any handler.
   virtual void SignalArrived(int signo) = 0;
+  // The terminal has hung up or cannot be read any more.
+  virtual void TerminalGone() = 0;
 
  protected:
   ~KeyboardEvents() = default;
@@ -31,11 +39,18 @@ class KeyboardEvents {
 
 class KeyboardThread {
  public:
-  // keyFd: the terminal to read, or -1 to take signals only.
-  KeyboardThread(int keyFd, KeyQueue& queue, KeyboardEvents& events);
+  KeyboardThread(KeyQueue& queue, KeyboardEvents& events) : queue_(queue), events_(events) {}
   ~KeyboardThread();
+  KeyboardThread(const KeyboardThread&) = delete;
+  KeyboardThread& operator=(const KeyboardThread&) = delete;
 
-  void Start();
+  // Makes what the thread needs and starts it, taking signals only; the
+  // error number if something could not be made.
+  int Start();
+  // keyFd: the terminal to read from now that raw mode is on, or -1. From
+  // now on the thread also takes the ending signals sent from outside, so
+  // that one still ends the program while its main thread waits to write.
+  void ReadKeys(int keyFd);
   // Ends the thread and waits for it.
   void Stop();
 
@@ -46,27 +61,32 @@ class KeyboardThread {
   void GiveBack();
 
  private:
+  static void* Main(void* self);
   void Run();
   void Lend();
+  bool reading() const { return keyFd_.load() >= 0 && !gone_.load(); }
   bool AwaitingEsc();
   std::size_t TimeOut();
   std::size_t Read(short revents, bool lentToMe);
   std::size_t Deliver();
+  void Gone();
 
-  int keyFd_;
-  int stopFd_;
-  int nudgeFd_;
+  std::atomic<int> keyFd_{-1};
+  std::atomic<bool> raw_{false};
+  int stopFd_ = -1;
+  int nudgeFd_ = -1;
   KeyQueue& queue_;
   KeyboardEvents& events_;
   // Held while the terminal is read and its bytes decoded.
   std::mutex reading_;
   // The waiting thread reads instead of this one.
   std::atomic<bool> lent_{false};
-  std::atomic<bool> terminalGone_{false};
+  std::atomic<bool> gone_{false};
   bool enterRead_ = false;
   KeyDecoder decoder_;
   std::vector<Key> keys_;
-  std::thread thread_;
+  pthread_t thread_{};
+  bool running_ = false;
 };
 
 }  // namespace zavelo::platform

@@ -1,13 +1,10 @@
 #include "platform/linux/linux_platform.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -25,53 +22,53 @@ constexpr int kNeededRows = 24;
 constexpr int kFailure = 1;
 // Redirected output is sent at least this often, even when nothing waits.
 constexpr std::size_t kStdoutBatch = 64 * 1024;
-constexpr auto kTerminalHandover = std::chrono::milliseconds(200);
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd writable{fd, POLLOUT, 0};
+      poll(&writable, 1, -1);
+      continue;
+    }
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
-void StderrLine(std::string_view line) {
-  std::string text(line);
-  text += '\n';
-  WriteAll(2, text);
+void Wake(int fd) {
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
 }
 
 }  // namespace
 
-StandardDescriptors::StandardDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR);
-  }
-}
-
-LinuxPlatform::LinuxPlatform()
-    : stdinIsConsole_(terminal_.onStdin()),
-      stdoutIsConsole_(terminal_.onStdout()),
-      stderrIsElsewhere_(!terminal_.Shows(2)),
-      queue_(stdinIsConsole_),
-      printer_(kPrinterDevicePath),
-      wakeFd_(eventfd(0, EFD_CLOEXEC)),
-      keyboard_(terminal_.keyFd(), queue_, *this) {
-  InstallCrashHandlers();
-  TerminalSize size = terminal_.Size();
-  if (size.rows > 0 && size.columns > 0) renderer_.Resize(size.rows, size.columns);
-}
+LinuxPlatform::LinuxPlatform() : queue_(false), owner_(queue_, *this), printer_(kPrinterDevicePath) {}
 
 LinuxPlatform::~LinuxPlatform() {
-  keyboard_.Stop();
-  Terminal::Restore(false);
+  owner_.GiveBack();
   if (wakeFd_ >= 0) close(wakeFd_);
 }
 
+std::optional<std::string> LinuxPlatform::Start() {
+  if (std::optional<std::string> problem = owner_.Start()) return problem;
+  wakeFd_ = eventfd(0, EFD_CLOEXEC);
+  if (wakeFd_ < 0) return std::string("zavelo: cannot start: ") + std::strerror(errno);
+  const Terminal& terminal = owner_.terminal();
+  stdinIsConsole_ = terminal.onStdin();
+  stdoutIsConsole_ = terminal.onStdout();
+  stderrIsElsewhere_ = !terminal.Shows(2);
+  queue_.ForLineEntry(stdinIsConsole_);
+  frame_.reserve(16 * 1024);
+  TerminalSize size = terminal.Size();
+  if (size.rows > 0 && size.columns > 0) renderer_.Resize(size.rows, size.columns);
+  return SizeProblem();
+}
+
 std::optional<std::string> LinuxPlatform::SizeProblem() const {
-  TerminalSize size = terminal_.Size();
+  TerminalSize size = owner_.terminal().Size();
   if (size.rows == 0 || size.columns == 0) return std::nullopt;  // it does not say
   if (size.columns >= kNeededColumns && size.rows >= kNeededRows) return std::nullopt;
   return "zavelo: needs a terminal of " + std::to_string(kNeededColumns) + "x" +
@@ -79,18 +76,9 @@ std::optional<std::string> LinuxPlatform::SizeProblem() const {
          "x" + std::to_string(size.rows);
 }
 
-// The kernel's release, as in 6.1.0: major 6, minor 1.
-SystemVersion LinuxPlatform::Version() {
-  utsname name;
-  if (uname(&name) != 0) return {0, 0};
-  SystemVersion version{0, 0};
-  const char* end = name.release + std::strlen(name.release);
-  auto [afterMajor, error] = std::from_chars(name.release, end, version.major);
-  if (error == std::errc() && afterMajor < end && *afterMajor == '.') {
-    std::from_chars(afterMajor + 1, end, version.minor);
-  }
-  return version;
-}
+// A kernel's release numbers say nothing of the services the program needs:
+// every Linux that can run it provides them all.
+SystemVersion LinuxPlatform::Version() { return kServicesNeeded; }
 
 void LinuxPlatform::WriteStdout(std::string_view text) {
   stdout_ += text;
@@ -106,27 +94,32 @@ void LinuxPlatform::Beep() {
 }
 
 void LinuxPlatform::AlsoToStderr(std::string_view line) {
-  if (stderrIsElsewhere_) StderrLine(line);
+  if (stderrIsElsewhere_) owner_.Message(line);
 }
 
+// The keyboard watcher goes in with raw mode: from now on the program's keys
+// are its own. A terminal that cannot be set up ends the program before
+// anything is drawn.
 void LinuxPlatform::InstallWatcher(KeyWatcher& watcher) {
   queue_.Install(watcher);
-  InstallAsyncSignalHandlers();
-  if (terminal_.present()) {
-    rawWanted_ = true;
-    terminal_.EnterRaw();
+  if (std::optional<std::string> problem = owner_.TakeTerminal()) {
+    owner_.Message(*problem);
+    EndProcess(kFailure);
   }
-  keyboard_.Start();
 }
 
+// A terminal that has gone, while line entry reads it, is the end of input.
 std::optional<Key> LinuxPlatform::TakeKey() {
-  return stdinIsConsole_ ? queue_.Take() : stdin_.Next();
+  if (!stdinIsConsole_) return stdin_.Next();
+  if (std::optional<Key> key = queue_.Take()) return key;
+  if (owner_.lost()) return Key{KeyCode::EndOfInput, EIO};
+  return std::nullopt;
 }
 
 void LinuxPlatform::WaitForInput() {
   FlushOrEnd();
   if (stdinIsConsole_) {
-    keyboard_.WaitHere(wakeFd_);
+    if (!owner_.lost()) owner_.keyboard().WaitHere(wakeFd_);
     return;
   }
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {0, POLLIN, 0}};
@@ -139,30 +132,28 @@ void LinuxPlatform::WaitForInput() {
 
 void LinuxPlatform::Sleep(int milliseconds) {
   FlushOrEnd();
-  keyboard_.GiveBack();
+  owner_.keyboard().GiveBack();
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 int LinuxPlatform::Close(int status) {
-  if (!Flush()) status = kFailure;
-  keyboard_.Stop();
-  rawWanted_ = false;
-  Terminal::Restore(false);
+  if (!Flush(TerminalOwner::kGiveUpMs)) status = kFailure;
+  owner_.GiveBack();
   return status;
 }
 
 // Sends the screen and redirected output; false once standard output failed.
-bool LinuxPlatform::Flush() {
-  if (terminal_.present()) DrawScreen();
+bool LinuxPlatform::Flush(int waitMs) {
+  if (owner_.terminal().present()) DrawScreen(waitMs);
   SendStdout();
   return !outputFailed_;
 }
 
 void LinuxPlatform::FlushOrEnd() {
-  if (!Flush()) EndProcess(kFailure);
+  if (!Flush(TerminalOwner::kForever)) EndProcess(kFailure);
 }
 
-void LinuxPlatform::DrawScreen() {
+void LinuxPlatform::DrawScreen(int waitMs) {
   if (int rows = resizedRows_.exchange(0)) renderer_.Resize(rows, resizedColumns_.load());
   if (redraw_.exchange(false)) renderer_.Invalidate();
   frame_.clear();
@@ -170,79 +161,52 @@ void LinuxPlatform::DrawScreen() {
   frame_.append(static_cast<std::size_t>(bells_), '\a');
   bells_ = 0;
   if (frame_.empty()) return;
-  std::unique_lock lock(terminalMutex_);
-  if (!WriteAll(terminal_.displayFd(), frame_) && stdoutIsConsole_ && !outputFailed_) {
-    outputFailed_ = true;
-    StderrLine(std::string("zavelo: cannot write to standard output: ") + std::strerror(errno));
-  }
-  Terminal::NoteCursorAtLineStart(renderer_.cursorColumn() == 1);
+  if (!owner_.Write(frame_, waitMs) && stdoutIsConsole_) OutputFailed();
+  TerminalOwner::NoteCursorAtLineStart(renderer_.cursorColumn() == 1);
 }
 
+// Standard output found closed takes no bytes, as a closed descriptor would.
 bool LinuxPlatform::SendStdout() {
   if (stdout_.empty() || outputFailed_) return !outputFailed_;
-  if (!WriteAll(1, stdout_)) {
-    outputFailed_ = true;
-    StderrLine(std::string("zavelo: cannot write to standard output: ") + std::strerror(errno));
-  }
+  bool sent = !owner_.descriptors().closed(1) && WriteAll(1, stdout_);
+  if (!sent && owner_.descriptors().closed(1)) errno = EBADF;
+  if (!sent) OutputFailed();
   stdout_.clear();
   return !outputFailed_;
 }
 
+void LinuxPlatform::OutputFailed() {
+  if (outputFailed_) return;
+  outputFailed_ = true;
+  owner_.Message(std::string("zavelo: cannot write to standard output: ") + std::strerror(errno));
+}
+
 // On the keyboard thread.
-void LinuxPlatform::KeysArrived() {
-  std::uint64_t one = 1;
-  [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
+void LinuxPlatform::KeysArrived() { Wake(wakeFd_); }
+
+void LinuxPlatform::BreakSignal() {
+  queue_.Arrive(Key{KeyCode::Break});
+  Wake(wakeFd_);
 }
 
-// On the keyboard thread, outside any signal handler.
-void LinuxPlatform::SignalArrived(int signo) {
-  switch (signo) {
-    case SIGINT:
-      queue_.Arrive(Key{KeyCode::Break});
-      KeysArrived();
-      break;
-    case SIGWINCH: {
-      TerminalSize size = terminal_.Size();
-      if (size.rows > 0 && size.columns > 0) {
-        resizedColumns_.store(size.columns);
-        resizedRows_.store(size.rows);
-        KeysArrived();
-      }
-      break;
-    }
-    case SIGTSTP:
-      Suspend();
-      break;
-    case SIGCONT:
-      Resume();
-      break;
-    default:
-      EndBySignal(signo);
-  }
+void LinuxPlatform::Resized() {
+  TerminalSize size = owner_.terminal().Size();
+  if (size.rows <= 0 || size.columns <= 0) return;
+  resizedColumns_.store(size.columns);
+  resizedRows_.store(size.rows);
+  Wake(wakeFd_);
 }
 
-// The terminal goes back to the shell before the stop; raw mode and the
-// screen come back once the program is again in the foreground.
-void LinuxPlatform::Suspend() {
-  std::unique_lock lock(terminalMutex_, kTerminalHandover);
-  Terminal::Restore(true);
-  RaiseDefault(SIGTSTP);
-  if (lock.owns_lock()) lock.unlock();
-  Resume();
-}
-
-void LinuxPlatform::Resume() {
-  if (!rawWanted_ || !terminal_.InForeground()) return;
-  std::unique_lock lock(terminalMutex_, kTerminalHandover);
-  terminal_.EnterRaw();
+void LinuxPlatform::Redraw() {
   redraw_.store(true);
-  KeysArrived();
+  Wake(wakeFd_);
 }
 
-void LinuxPlatform::EndBySignal(int signo) {
-  std::unique_lock lock(terminalMutex_, kTerminalHandover);
-  Terminal::Restore(true);
-  RaiseDefault(signo);
+// Line entry reading the terminal learns of it at its next key; a pause
+// waiting for a key is ended by it.
+void LinuxPlatform::TerminalLost() {
+  if (stdinIsConsole_) queue_.Arrive(Key{KeyCode::EndOfInput, EIO});
+  Wake(wakeFd_);
 }
 
 }  // namespace zavelo::platform

@@ -2,33 +2,27 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "platform/key_queue.h"
-#include "platform/linux/keyboard_thread.h"
 #include "platform/linux/printer_device.h"
 #include "platform/linux/renderer.h"
 #include "platform/linux/stdin_reader.h"
-#include "platform/linux/terminal.h"
+#include "platform/linux/terminal_owner.h"
 #include "platform/platform.h"
 
 namespace zavelo::platform {
 
-// Opens /dev/null on any of descriptors 0, 1 and 2 found closed, so that
-// nothing else is ever opened in their place.
-struct StandardDescriptors {
-  StandardDescriptors();
-};
-
-class LinuxPlatform final : public Platform, private KeyboardEvents {
+class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
  public:
   LinuxPlatform();
   ~LinuxPlatform();
 
-  // A display too small for the screen, said in one line; none if it fits.
-  std::optional<std::string> SizeProblem() const;
+  // Takes what the run needs, without touching the terminal; the one line to
+  // print, and then end with status 1, if it cannot start or the terminal is
+  // too small.
+  std::optional<std::string> Start();
 
   SystemVersion Version() override;
   bool StdinIsConsole() override { return stdinIsConsole_; }
@@ -48,39 +42,35 @@ class LinuxPlatform final : public Platform, private KeyboardEvents {
  private:
   int Close(int status) override;
   void KeysArrived() override;
-  void SignalArrived(int signo) override;
+  void BreakSignal() override;
+  void Resized() override;
+  void Redraw() override;
+  void TerminalLost() override;
 
-  bool Flush();
+  std::optional<std::string> SizeProblem() const;
+  bool Flush(int waitMs);
   void FlushOrEnd();
-  void DrawScreen();
+  void DrawScreen(int waitMs);
   bool SendStdout();
-  void Suspend();
-  void Resume();
-  void EndBySignal(int signo);
+  void OutputFailed();
 
-  StandardDescriptors descriptors_;
-  Terminal terminal_;
-  const bool stdinIsConsole_;
-  const bool stdoutIsConsole_;
-  const bool stderrIsElsewhere_;
+  KeyQueue queue_;
+  TerminalOwner owner_;
+  bool stdinIsConsole_ = false;
+  bool stdoutIsConsole_ = false;
+  bool stderrIsElsewhere_ = true;
   TextScreen screen_;
   Renderer renderer_;
   std::string frame_;
   std::string stdout_;
   int bells_ = 0;
   bool outputFailed_ = false;
-  KeyQueue queue_;
   StdinReader stdin_;
   PrinterDevice printer_;
-  int wakeFd_;
-  KeyboardThread keyboard_;
-  // Held while a frame is written, so that giving the terminal away on a
-  // signal never cuts a sequence in half.
-  std::timed_mutex terminalMutex_;
+  int wakeFd_ = -1;
   std::atomic<bool> redraw_{false};
   std::atomic<int> resizedRows_{0};
   std::atomic<int> resizedColumns_{0};
-  bool rawWanted_ = false;
 };
 
 }  // namespace zavelo::platform

@@ -6,74 +6,154 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/linux/terminal.h"
-
 namespace zavelo::platform {
 
 namespace {
 
-constexpr std::array kAsyncSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGTTIN and SIGTTOU are left alone: a program in the background must stop
+// at them until it is brought to the foreground.
+constexpr std::array kTaken = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+// Term and Core in signal(7): those sent from outside (SIGRTMIN to SIGRTMAX
+// are added at run time), and those a fault raises in the thread at fault.
+constexpr std::array kFromOutside = {SIGHUP,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
+                                     SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSTKFLT, SIGXCPU};
+constexpr std::array kFaults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXFSZ};
+
+constexpr int kSignals = 65;  // 1 to 64
 
 std::atomic<std::uint64_t> gNoted{0};
+RestoreFunction gRestore = nullptr;
 sigset_t gWaitMask;
-char gAltStack[64 * 1024];
+sigset_t gWaitMaskWithEnding;
+sigset_t gEndingSet;
+sigset_t gMaskAtStart;
+struct sigaction gAtStart[kSignals];
+bool gIgnoredAtStart[kSignals];
+bool gInstalled[kSignals];
+char gMainAltStack[64 * 1024];
 
-void NoteSignal(int signo) { gNoted.fetch_or(std::uint64_t{1} << signo); }
+void Note(int signo) { gNoted.fetch_or(std::uint64_t{1} << (signo - 1)); }
 
-void CrashHandler(int signo) {
-  Terminal::Restore(true);
-  raise(signo);  // the handler was reset: once this returns, the default action ends the process
+// The other ending signals wait while the terminal is restored (and the
+// restore makes a second one, taken by another thread, wait for the first).
+// Only then does the signal get its default action, and it is raised again
+// and let through, which ends the process; a fault that raised it recurs with
+// the default action once the handler returns.
+void Ending(int signo) {
+  if (gRestore != nullptr) gRestore();
+  struct sigaction fallback{};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signo, &fallback, nullptr);
+  raise(signo);
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, signo);
+  pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
 }
 
-sigset_t AsyncSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signo : kAsyncSignals) sigaddset(&set, signo);
-  return set;
-}
-
-void Handle(int signo, void (*handler)(int), int flags) {
+void Handle(int signo, void (*handler)(int), int flags, const sigset_t* mask = nullptr) {
   struct sigaction action{};
   action.sa_handler = handler;
   action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
+  if (mask != nullptr) {
+    action.sa_mask = *mask;
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
   sigaction(signo, &action, nullptr);
+}
+
+template <typename Each>
+void ForEachFromOutside(Each each) {
+  for (int signo : kFromOutside) each(signo);
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) each(signo);
+}
+
+constexpr int kEndingFlags = SA_ONSTACK;
+
+// Installs handler unless the signal was ignored at start; true if it did.
+bool Install(int signo, void (*handler)(int), int flags, const sigset_t* mask = nullptr) {
+  sigaction(signo, nullptr, &gAtStart[signo]);
+  gIgnoredAtStart[signo] = gAtStart[signo].sa_handler == SIG_IGN;
+  if (gIgnoredAtStart[signo]) return false;
+  Handle(signo, handler, flags, mask);
+  gInstalled[signo] = true;
+  return true;
 }
 
 }  // namespace
 
-void InstallCrashHandlers() {
-  stack_t stack{};
-  stack.ss_sp = gAltStack;
-  stack.ss_size = sizeof gAltStack;
-  sigaltstack(&stack, nullptr);
-  for (int signo : kCrashSignals) Handle(signo, CrashHandler, SA_RESETHAND | SA_ONSTACK);
+void InstallSignalHandlers(RestoreFunction restore) {
+  gRestore = restore;
+  UseAlternateStack(gMainAltStack, sizeof gMainAltStack);
+  sigemptyset(&gEndingSet);
+  ForEachFromOutside([](int signo) { sigaddset(&gEndingSet, signo); });
+  for (int signo : kFaults) Install(signo, Ending, kEndingFlags, &gEndingSet);
+  ForEachFromOutside([](int signo) {
+    if (!Install(signo, Ending, kEndingFlags, &gEndingSet)) sigdelset(&gEndingSet, signo);
+  });
+  sigaction(SIGPIPE, nullptr, &gAtStart[SIGPIPE]);
   Handle(SIGPIPE, SIG_IGN, 0);
+  gInstalled[SIGPIPE] = true;
+
+  sigset_t taken;
+  sigemptyset(&taken);
+  for (int signo : kTaken) {
+    if (Install(signo, Note, 0)) sigaddset(&taken, signo);
+  }
+  pthread_sigmask(SIG_BLOCK, &taken, &gMaskAtStart);
+  gWaitMaskWithEnding = gMaskAtStart;
+  for (int signo : kTaken) sigdelset(&gWaitMaskWithEnding, signo);
+  ForEachFromOutside([](int signo) { sigdelset(&gWaitMaskWithEnding, signo); });
+  gWaitMask = gWaitMaskWithEnding;
+  ForEachFromOutside([](int signo) {
+    if (sigismember(&gEndingSet, signo)) sigaddset(&gWaitMask, signo);
+  });
 }
 
-void InstallAsyncSignalHandlers() {
-  sigset_t set = AsyncSet();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  pthread_sigmask(SIG_BLOCK, nullptr, &gWaitMask);
-  for (int signo : kAsyncSignals) {
-    Handle(signo, NoteSignal, 0);
-    sigdelset(&gWaitMask, signo);
+void RemoveSignalHandlers() {
+  for (int signo = 1; signo < kSignals; ++signo) {
+    if (gInstalled[signo]) sigaction(signo, &gAtStart[signo], nullptr);
+    gInstalled[signo] = false;
+  }
+  pthread_sigmask(SIG_SETMASK, &gMaskAtStart, nullptr);
+}
+
+bool IgnoredAtStart(int signo) { return signo > 0 && signo < kSignals && gIgnoredAtStart[signo]; }
+
+const sigset_t& WaitMask(bool withEnding) { return withEnding ? gWaitMaskWithEnding : gWaitMask; }
+
+stack_t UseAlternateStack(void* stack, std::size_t size) {
+  stack_t alternate{};
+  alternate.ss_sp = stack;
+  alternate.ss_size = size;
+  stack_t previous{};
+  sigaltstack(&alternate, &previous);
+  return previous;
+}
+
+void PutBackAlternateStack(const stack_t& previous) {
+  if ((previous.ss_flags & SS_DISABLE) != 0) {
+    stack_t none{};
+    none.ss_flags = SS_DISABLE;
+    sigaltstack(&none, nullptr);
+  } else {
+    sigaltstack(&previous, nullptr);
   }
 }
 
-void RemoveAsyncSignalHandlers() {
-  for (int signo : kAsyncSignals) Handle(signo, SIG_DFL, 0);
-}
+void BlockEndingSignals(sigset_t& previous) { pthread_sigmask(SIG_BLOCK, &gEndingSet, &previous); }
+void RestoreMask(const sigset_t& previous) { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
 
-const sigset_t& WaitMask() { return gWaitMask; }
+EndingSignalsHeld::EndingSignalsHeld() { pthread_sigmask(SIG_BLOCK, &gEndingSet, &previous_); }
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 int TakeNotedSignal() {
   std::uint64_t noted = gNoted.load();
   while (noted != 0) {
-    int signo = __builtin_ctzll(noted);
-    std::uint64_t bit = std::uint64_t{1} << signo;
-    if (gNoted.compare_exchange_weak(noted, noted & ~bit)) return signo;
+    int bit = __builtin_ctzll(noted);
+    if (gNoted.compare_exchange_weak(noted, noted & ~(std::uint64_t{1} << bit))) return bit + 1;
   }
   return 0;
 }
@@ -86,7 +166,7 @@ void RaiseDefault(int signo) {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   raise(signo);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  Handle(signo, NoteSignal, 0);
+  Handle(signo, Note, 0);
 }
 
 }  // namespace zavelo::platform

@@ -1,30 +1,74 @@
-// Signals. The asynchronous ones (interrupt, terminate, hang-up, quit, stop,
-// continue, resize) are blocked in every thread and taken only by the
-// keyboard thread while it waits, where their handlers just note them; the
-// thread then acts on them outside any handler. A crash restores the terminal
-// inside its handler, then dies by the same signal.
+// The program's signals, in two kinds.
+//
+// Taken: the four with a meaning for the program (SIGINT is the break key;
+// SIGWINCH a resize; SIGTSTP a stop; SIGCONT the end of one). They are
+// blocked in every thread but the keyboard thread, which takes them while it
+// waits; their handlers only note them, and the thread acts on them outside
+// any handler.
+//
+// Ending: every signal whose default action ends the process (hang-up,
+// terminate, quit, the user and timer signals, the real-time ones, a crash,
+// a file grown past its limit...). Their handler runs in the thread that
+// receives it: it puts the terminal back without blocking, then raises the
+// signal again with its default action, which ends the process. Until the
+// terminal is raw, only the thread that sets it up takes those sent from
+// outside: a start stopped in the background then takes them itself as soon
+// as it is continued, before it can stop at the terminal again.
+//
+// A signal that was ignored when the program started stays ignored.
 #pragma once
 
 #include <signal.h>
 
+#include <cstddef>
+
 namespace zavelo::platform {
 
-// Crash handlers, and SIGPIPE ignored: a failed write is reported instead.
-void InstallCrashHandlers();
+// What the ending handler calls first: async-signal-safe, never blocking.
+using RestoreFunction = void (*)();
 
-// Installs the handlers for the asynchronous signals and blocks them in the
-// calling thread, and so in every thread it starts afterwards.
-void InstallAsyncSignalHandlers();
-void RemoveAsyncSignalHandlers();
+// Reads each signal's disposition first, then installs the handlers and
+// blocks the taken signals in the calling thread (and so in every thread it
+// starts afterwards). SIGPIPE is ignored: a failed write is reported instead.
+void InstallSignalHandlers(RestoreFunction restore);
+// Puts back the dispositions and the mask found at start.
+void RemoveSignalHandlers();
 
-// A mask with the asynchronous signals unblocked, for the keyboard thread's wait.
-const sigset_t& WaitMask();
+bool IgnoredAtStart(int signo);
 
-// The next signal noted since the last call, or 0.
+// Blocks the ending signals sent from outside in the calling thread: for a
+// thread about to start another that must not take them.
+void BlockEndingSignals(sigset_t& previous);
+void RestoreMask(const sigset_t& previous);
+
+// A mask for the keyboard thread's wait: the taken signals unblocked, and
+// with withEnding the ending ones sent from outside too.
+const sigset_t& WaitMask(bool withEnding);
+// Gives the calling thread an alternate stack of its own, so that the
+// ending handler can run after a stack overflow; returns the one it had,
+// which a thread puts back before it ends (a runtime may own it).
+stack_t UseAlternateStack(void* stack, std::size_t size);
+void PutBackAlternateStack(const stack_t& previous);
+
+// Held while bytes go to the terminal: an ending signal sent from outside
+// then waits, or goes to another thread, instead of cutting a sequence in
+// half.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The next taken signal noted since the last call, or 0.
 int TakeNotedSignal();
 
 // Raises signo with its default action in the calling thread: the process
-// stops (returning once continued) or ends.
+// stops (and this returns once it is continued) or ends.
 void RaiseDefault(int signo);
 
 }  // namespace zavelo::platform

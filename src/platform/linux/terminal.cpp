@@ -2,67 +2,80 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace zavelo::platform {
 
 namespace {
 
-// Shared with signal handlers: plain data, written before raw mode is on.
-int gFd = -1;
-termios gSaved{};
-termios gRawSettings{};
-std::atomic<bool> gRaw{false};
-std::atomic<bool> gAtLineStart{true};
+// Errors that mean the run lacks a resource, not that it has no terminal.
+bool OutOfResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
 
-void WriteAll(int fd, const char* bytes, size_t count) {
-  while (count > 0) {
-    ssize_t n = write(fd, bytes, count);
-    if (n <= 0) return;
-    bytes += n;
-    count -= static_cast<size_t>(n);
-  }
+// The terminal device behind fd. A descriptor opened from /dev/tty reports
+// /dev/tty's own number in fstat, never the real terminal's; this one is.
+bool DeviceOf(int fd, unsigned int& device) { return ioctl(fd, TIOCGDEV, &device) == 0; }
+
+bool SameTerminal(int a, int b) {
+  unsigned int deviceA = 0;
+  unsigned int deviceB = 0;
+  if (DeviceOf(a, deviceA) && DeviceOf(b, deviceB)) return deviceA == deviceB;
+  char nameA[128];
+  char nameB[128];
+  return ttyname_r(a, nameA, sizeof nameA) == 0 && ttyname_r(b, nameB, sizeof nameB) == 0 &&
+         std::strcmp(nameA, nameB) == 0;
 }
 
-int OpenControllingTerminal(int flags) {
-  return open("/dev/tty", flags | O_NOCTTY | O_CLOEXEC);
+bool Readable(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_WRONLY;
+}
+
+// A second open of the same terminal: a file description of the program's
+// own, whose O_NONBLOCK no one else changes and that never blocks.
+int OpenQuick(int fd) {
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 }  // namespace
 
-Terminal::Terminal() {
+Terminal::~Terminal() {
+  for (int fd : {quickFd_, ownKeyFd_, ownFd_}) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+int Terminal::Open() {
   if (isatty(1)) {
     displayFd_ = 1;
   } else {
-    ownFd_ = OpenControllingTerminal(O_RDWR);
+    ownFd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ownFd_ < 0) return OutOfResources(errno) ? errno : 0;
     displayFd_ = ownFd_;
   }
-  if (displayFd_ < 0) return;
-  if (isatty(0) && Shows(0)) {
+  if (isatty(0) && SameTerminal(0, displayFd_)) {
     keyFd_ = 0;
-  } else if (ownFd_ >= 0) {
-    keyFd_ = ownFd_;
+  } else if (Readable(displayFd_)) {
+    keyFd_ = displayFd_;
   } else {
-    ownKeyFd_ = OpenControllingTerminal(O_RDONLY);
-    keyFd_ = ownKeyFd_;
+    // Standard output opened for writing only: the keys come from the
+    // controlling terminal, if that is the display.
+    ownKeyFd_ = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (ownKeyFd_ < 0 && OutOfResources(errno)) return errno;
+    if (ownKeyFd_ >= 0 && SameTerminal(ownKeyFd_, displayFd_)) keyFd_ = ownKeyFd_;
   }
-}
-
-Terminal::~Terminal() {
-  Restore(false);
-  if (ownKeyFd_ >= 0) close(ownKeyFd_);
-  if (ownFd_ >= 0) close(ownFd_);
+  quickFd_ = OpenQuick(displayFd_);
+  if (quickFd_ < 0 && OutOfResources(errno)) return errno;
+  return 0;
 }
 
 bool Terminal::Shows(int fd) const {
-  struct stat mine, theirs;
-  if (displayFd_ < 0 || !isatty(fd)) return false;
-  if (fstat(displayFd_, &mine) != 0 || fstat(fd, &theirs) != 0) return false;
-  return mine.st_rdev == theirs.st_rdev;
+  return displayFd_ >= 0 && isatty(fd) && SameTerminal(fd, displayFd_);
 }
 
 TerminalSize Terminal::Size() const {
@@ -72,36 +85,9 @@ TerminalSize Terminal::Size() const {
 }
 
 bool Terminal::InForeground() const {
-  return displayFd_ >= 0 && tcgetpgrp(displayFd_) == getpgrp();
+  if (displayFd_ < 0) return true;
+  pid_t group = tcgetpgrp(displayFd_);
+  return group < 0 || group == getpgrp();
 }
-
-void Terminal::EnterRaw() {
-  if (displayFd_ < 0) return;
-  if (gRaw.load()) {
-    tcsetattr(displayFd_, TCSADRAIN, &gRawSettings);  // after a stop the shell may have changed them
-    return;
-  }
-  termios settings;
-  if (tcgetattr(displayFd_, &settings) != 0) return;
-  gFd = displayFd_;
-  gSaved = settings;
-  settings.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
-  settings.c_oflag &= ~OPOST;
-  settings.c_cflag |= CS8;
-  settings.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
-  settings.c_cc[VMIN] = 1;
-  settings.c_cc[VTIME] = 0;
-  gRawSettings = settings;
-  if (tcsetattr(displayFd_, TCSADRAIN, &settings) == 0) gRaw.store(true);
-}
-
-void Terminal::Restore(bool leaveLine) {
-  if (!gRaw.exchange(false)) return;
-  if (leaveLine && !gAtLineStart.load()) WriteAll(gFd, "\r\n", 2);
-  WriteAll(gFd, "\x1b[?25h", 6);
-  tcsetattr(gFd, TCSADRAIN, &gSaved);
-}
-
-void Terminal::NoteCursorAtLineStart(bool atLineStart) { gAtLineStart.store(atLineStart); }
 
 }  // namespace zavelo::platform

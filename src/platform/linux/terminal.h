@@ -1,7 +1,8 @@
-// The terminal the program draws on and reads its keys from, and the one
-// place that puts it back as it was found. Restoring is idempotent and made
-// only of async-signal-safe calls, so every way out can use it: the normal
-// end, a fatal signal, a crash, a stop.
+// Which terminal the program talks to: the display (standard output when it
+// is a terminal, else the controlling terminal) and where keys come from
+// (standard input when it is that same terminal, else the display itself).
+// One terminal has one reader. It also answers what the terminal's size is
+// and whether the program is in its foreground.
 #pragma once
 
 namespace zavelo::platform {
@@ -13,40 +14,40 @@ struct TerminalSize {
 
 class Terminal {
  public:
-  // The display is the terminal on standard output, or else the controlling
-  // terminal, or else there is none.
-  Terminal();
+  Terminal() = default;
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
+  // Finds the display and opens what it needs. A program with no terminal at
+  // all is not a failure; the error of a descriptor it could not open is.
+  int Open();
+
   bool present() const { return displayFd_ >= 0; }
   int displayFd() const { return displayFd_; }
-  // Where keys are read: standard input when it is this terminal.
+  // The keyboard: standard input when it is this terminal; -1 when the
+  // terminal cannot be read.
   int keyFd() const { return keyFd_; }
+  // Writes that must be able to give up: the display through a description
+  // of its own that never blocks (the display itself if none could be had).
+  int quickFd() const { return quickFd_ >= 0 ? quickFd_ : displayFd_; }
+  bool quickIsOwn() const { return quickFd_ >= 0; }
   bool onStdout() const { return displayFd_ == 1; }
   bool onStdin() const { return keyFd_ == 0; }
-  // Whether fd is this same terminal (a message for it need not be repeated).
+  // Whether fd is this same terminal.
   bool Shows(int fd) const;
 
   TerminalSize Size() const;
+  // False only when the terminal is the controlling one and another process
+  // group has it.
   bool InForeground() const;
-
-  // Remembers the settings as they are now, then switches to raw mode: no
-  // echo, no line editing, no signals or flow control from keys, no
-  // translation of input or output. Already raw, it only sets raw mode again.
-  void EnterRaw();
-  // Shows the cursor and puts the remembered settings back. With leaveLine
-  // the cursor first moves to the start of the next row, unless it is there.
-  static void Restore(bool leaveLine);
-  // The renderer tells where the cursor stands after each frame.
-  static void NoteCursorAtLineStart(bool atLineStart);
 
  private:
   int displayFd_ = -1;
   int keyFd_ = -1;
   int ownFd_ = -1;
   int ownKeyFd_ = -1;
+  int quickFd_ = -1;
 };
 
 }  // namespace zavelo::platform

@@ -1,0 +1,334 @@
+#include "platform/linux/terminal_owner.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/linux/job_control.h"
+#include "platform/linux/signals.h"
+
+namespace zavelo::platform {
+
+namespace {
+
+constexpr auto kHandover = std::chrono::milliseconds(200);
+// How long a signal's end waits for a frame another thread is writing.
+constexpr int kFrameWaitMs = 100;
+// A stop gives the terminal back quickly; it is not the end.
+constexpr int kStopWaitMs = 100;
+constexpr char kShowCursor[] = "\x1b[?25h";
+
+// What the restore needs, written before raw mode is on and read by signal
+// handlers: plain data and atomics only.
+struct Saved {
+  int fd = -1;       // the display, for its modes
+  int quickFd = -1;  // the display, for writes that must be able to give up
+  bool quickIsOwn = false;
+  termios modes{};
+  char keypadOff[32] = {};
+  std::size_t keypadOffLength = 0;
+};
+Saved gSaved;
+std::atomic<bool> gRaw{false};
+std::atomic<bool> gAtLineStart{true};
+// Set once a signal is ending the process: nothing is drawn and raw mode is
+// not taken again after that. A thread about to write to the terminal or to
+// take raw mode names itself first and then looks at gEnding; the ending
+// handler sets gEnding first and then waits for any thread named (sequentially
+// consistent atomics: one of the two always sees the other).
+std::atomic<bool> gEnding{false};
+std::atomic<pid_t> gWriter{0};      // the thread writing to the terminal, 0 when none
+std::atomic<pid_t> gRawTaker{0};    // the thread taking raw mode, 0 when none
+
+// Names the calling thread in slot for as long as it lives; false (and no
+// name) once a signal is ending the process.
+class Busy {
+ public:
+  explicit Busy(std::atomic<pid_t>& slot) : slot_(slot) {
+    slot_.store(gettid());
+    if (gEnding.load()) slot_.store(0);
+  }
+  ~Busy() { slot_.store(0); }
+  bool ok() const { return slot_.load() != 0; }
+
+ private:
+  std::atomic<pid_t>& slot_;
+};
+
+int MillisecondsSince(const timespec& start) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
+}
+
+// Waits up to waitMs (for ever if negative) for fd to take bytes.
+bool Writable(int fd, int waitMs) {
+  pollfd wanted{fd, POLLOUT, 0};
+  int ready;
+  while ((ready = poll(&wanted, 1, waitMs)) < 0 && errno == EINTR) {
+  }
+  return ready > 0 && (wanted.revents & POLLOUT) != 0;
+}
+
+// Async-signal-safe. A terminal that is slow, or whose shared description
+// another program made non-blocking, is waited for, up to waitMs in all (for
+// ever if negative); false once it fails or the time is up, with errno set.
+// On a description that may block, bytes are written only once the terminal
+// can take some, so that a bounded wait stays bounded.
+bool WriteWithin(int fd, const char* bytes, std::size_t count, int waitMs, bool neverBlocks) {
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (count > 0) {
+    int left = waitMs < 0 ? -1 : std::max(0, waitMs - MillisecondsSince(start));
+    if (!neverBlocks && left >= 0 && !Writable(fd, left)) {
+      errno = EAGAIN;
+      return false;
+    }
+    ssize_t n = write(fd, bytes, count);
+    if (n > 0) {
+      bytes += n;
+      count -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      if (left == 0 || !Writable(fd, left)) {
+        errno = EAGAIN;
+        return false;
+      }
+    } else {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Append(char* to, std::size_t& length, const char* bytes, std::size_t count) {
+  std::memcpy(to + length, bytes, count);
+  length += count;
+}
+
+// The one restore. Async-signal-safe; waits at most waitMs for the terminal
+// to take its bytes. Modes are set at once (not after the output drains, which
+// a stalled terminal never does), and keys typed but not read are dropped:
+// they were typed to this program, not to the shell.
+void RestoreTerminal(int waitMs) {
+  if (!gRaw.exchange(false)) return;
+  // In the background, the terminal and its modes belong to another job.
+  pid_t group = tcgetpgrp(gSaved.fd);
+  if (group >= 0 && group != getpgrp()) return;
+  char bytes[sizeof gSaved.keypadOff + sizeof kShowCursor + 2];
+  std::size_t length = 0;
+  Append(bytes, length, gSaved.keypadOff, gSaved.keypadOffLength);
+  Append(bytes, length, kShowCursor, sizeof kShowCursor - 1);
+  if (!gAtLineStart.load()) Append(bytes, length, "\r\n", 2);
+  WriteWithin(gSaved.quickFd, bytes, length, waitMs, gSaved.quickIsOwn);
+  gAtLineStart.store(true);
+  tcflush(gSaved.fd, TCIFLUSH);
+  tcsetattr(gSaved.fd, TCSANOW, &gSaved.modes);
+}
+
+// Waits a moment for another thread named in slot to be done.
+void AwaitOther(const std::atomic<pid_t>& slot) {
+  pid_t self = gettid();
+  timespec step{0, 1000000};
+  for (int waited = 0; waited < kFrameWaitMs; ++waited) {
+    pid_t other = slot.load();
+    if (other == 0 || other == self) return;
+    nanosleep(&step, nullptr);
+  }
+}
+
+// Before a signal ends the process. A frame another thread is writing gets a
+// moment to finish, so that no sequence is left cut in half, and so does a
+// change to raw mode, so that it is undone. A second signal, in another
+// thread, waits for the first one's restore rather than ending the process
+// in the middle of it.
+std::atomic<int> gEndRestore{0};  // 0 not begun, 1 under way, 2 done
+
+void RestoreBeforeEnd() {
+  int notBegun = 0;
+  if (!gEndRestore.compare_exchange_strong(notBegun, 1)) {
+    timespec step{0, 1000000};
+    for (int waited = 0; waited < 5 * kFrameWaitMs && gEndRestore.load() != 2; ++waited) nanosleep(&step, nullptr);
+    return;
+  }
+  gEnding.store(true);
+  AwaitOther(gWriter);
+  AwaitOther(gRawTaker);
+  RestoreTerminal(0);
+  gEndRestore.store(2);
+}
+
+termios RawModes(termios modes) {
+  modes.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
+  modes.c_oflag &= ~OPOST;
+  modes.c_cflag |= CS8;
+  modes.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+std::string Problem(const char* what, int error) {
+  return std::string("zavelo: ") + what + ": " + std::strerror(error);
+}
+
+bool WriteAllTo(int fd, std::string_view text) {
+  return WriteWithin(fd, text.data(), text.size(), TerminalOwner::kGiveUpMs, false);
+}
+
+}  // namespace
+
+std::optional<std::string> TerminalOwner::Start() {
+  if (int error = descriptors_.Take()) return Problem("cannot start", error);
+  if (int error = terminal_.Open()) return Problem("cannot start", error);
+  gSaved.fd = terminal_.displayFd();
+  gSaved.quickFd = terminal_.quickFd();
+  gSaved.quickIsOwn = terminal_.quickIsOwn();
+  InstallSignalHandlers(&RestoreBeforeEnd);
+  if (int error = keyboard_.Start()) return Problem("cannot start", error);
+  return std::nullopt;
+}
+
+void TerminalOwner::SetKeypadStrings(std::string_view on, std::string_view off) {
+  if (off.size() > sizeof gSaved.keypadOff || gRaw.load()) return;
+  keypadOn_ = on;
+  std::memcpy(gSaved.keypadOff, off.data(), off.size());
+  gSaved.keypadOffLength = off.size();
+}
+
+std::optional<std::string> TerminalOwner::TakeTerminal() {
+  if (!terminal_.present()) return std::nullopt;
+  std::lock_guard lock(output_);
+  termios modes;
+  if (tcgetattr(gSaved.fd, &modes) != 0) return Problem("cannot set up the terminal", errno);
+  gSaved.modes = modes;
+  // In the background this stops the process (SIGTTOU) until the shell
+  // brings it to the foreground; the signals are handled by now.
+  if (!EnterRaw()) return Problem("cannot set up the terminal", errno);
+  wanted_.store(true);
+  keyboard_.ReadKeys(terminal_.keyFd());
+  return std::nullopt;
+}
+
+// Raw mode from the saved modes, then keypad-transmit mode. Called with
+// output_ held.
+bool TerminalOwner::EnterRaw() {
+  {
+    Busy taking(gRawTaker);
+    if (!taking.ok()) {
+      errno = EINTR;
+      return false;
+    }
+    // After its own stop the program takes the modes as the shell left them.
+    termios modes;
+    if (suspended_.exchange(false) && tcgetattr(gSaved.fd, &modes) == 0) gSaved.modes = modes;
+    termios raw = RawModes(gSaved.modes);
+    gRaw.store(true);  // before the change: a signal during it still restores
+    if (tcsetattr(gSaved.fd, TCSANOW, &raw) != 0) {
+      int error = errno;
+      gRaw.store(false);
+      errno = error;
+      return false;
+    }
+  }
+  if (!keypadOn_.empty()) WriteLocked(keypadOn_, kGiveUpMs);
+  return true;
+}
+
+void TerminalOwner::GiveBack() {
+  if (givenBack_) return;
+  givenBack_ = true;
+  wanted_.store(false);
+  {
+    std::unique_lock lock(output_, kHandover);
+    RestoreTerminal(kGiveUpMs);
+  }
+  keyboard_.Stop();
+}
+
+bool TerminalOwner::Write(std::string_view bytes, int waitMs) {
+  std::lock_guard lock(output_);
+  return WriteLocked(bytes, waitMs);
+}
+
+bool TerminalOwner::WriteLocked(std::string_view bytes, int waitMs) {
+  EndingSignalsHeld held;
+  Busy writing(gWriter);
+  if (!writing.ok() || !gRaw.load() || lost_.load()) return true;
+  return WriteWithin(gSaved.quickFd, bytes.data(), bytes.size(), waitMs, gSaved.quickIsOwn);
+}
+
+void TerminalOwner::Message(std::string_view line) {
+  std::string text(line);
+  if (gRaw.load() && terminal_.Shows(2)) {
+    // Raw mode does not turn LF into CR LF; and the cursor may stand in a reply.
+    text = (gAtLineStart.load() ? "" : "\r\n") + text + "\r\n";
+    Write(text, kGiveUpMs);
+    gAtLineStart.store(true);
+    return;
+  }
+  WriteAllTo(2, text + "\n");
+}
+
+void TerminalOwner::NoteCursorAtLineStart(bool atLineStart) { gAtLineStart.store(atLineStart); }
+
+// As the terminal's own suspend character would: only for the terminal's
+// foreground job, and the whole job stops.
+void TerminalOwner::SuspendKey() {
+  if (IgnoredAtStart(SIGTSTP) || !ForegroundJob(gSaved.fd)) return;
+  kill(0, SIGTSTP);
+}
+
+// On the keyboard thread, outside any handler.
+void TerminalOwner::SignalArrived(int signo) {
+  switch (signo) {
+    case SIGINT: listener_.BreakSignal(); break;
+    case SIGWINCH: listener_.Resized(); break;
+    case SIGTSTP: Suspend(); break;
+    case SIGCONT: Resume(); break;
+    default: break;
+  }
+}
+
+// The terminal goes back to the shell before the stop, and SIGCONT brings
+// the program back (Resume). A stop that would not hold is not begun: the
+// terminal would only be given back while keys still arrive.
+void TerminalOwner::Suspend() {
+  if (!StopWouldHold()) return;
+  {
+    std::unique_lock lock(output_, kHandover);
+    RestoreTerminal(kStopWaitMs);
+    suspended_.store(true);
+  }
+  RaiseDefault(SIGTSTP);
+}
+
+// Raw mode again once the program is in the foreground (the shell may have
+// changed the modes meanwhile, also after a stop the program did not see);
+// in the background it stays given back (its next read of the terminal stops
+// it until it is brought to the foreground).
+void TerminalOwner::Resume() {
+  if (!wanted_.load() || lost_.load() || !terminal_.InForeground()) return;
+  std::unique_lock lock(output_, kHandover);
+  if (EnterRaw()) listener_.Redraw();
+}
+
+// A terminal that has hung up ends the program as SIGHUP would; one that
+// ignores SIGHUP goes on without it.
+void TerminalOwner::TerminalGone() {
+  if (goneSeen_.exchange(true)) return;
+  raise(SIGHUP);
+  lost_.store(true);
+  gRaw.store(false);
+  listener_.TerminalLost();
+}
+
+}  // namespace zavelo::platform

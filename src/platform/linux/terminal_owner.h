@@ -1,0 +1,128 @@
+// The terminal's life: how the program takes the terminal, and every way it
+// gives it back, in one place.
+//
+// Start, in this order, before the terminal is touched:
+//   1. the standard descriptors: one found closed is held by /dev/null;
+//   2. which terminal, and the descriptors the run needs on it;
+//   3. the signals, handled before anything can wait for them (one ignored
+//      at start stays ignored);
+//   4. the keyboard thread, which takes the signals with a meaning.
+// Any of them failing is one line for standard error, and the terminal is
+// never touched. Then, when the program installs its keyboard watcher,
+// TakeTerminal:
+//   5. in the background, the mode change stops the process until it is
+//      brought to the foreground; it can be killed meanwhile;
+//   6. the modes are saved, then raw mode; a terminal that refuses it is one
+//      line for standard error, before anything is drawn;
+//   7. keypad-transmit mode, where the terminal's description has one.
+//
+// Every end goes out through one restore, which shows the cursor, ends the
+// line the cursor is on, puts the saved modes back and drops keys typed and
+// not read, at most once per raw period, and only while the program is in
+// the terminal's foreground:
+//   - the program's own end (normal, after a break, after an error report):
+//     GiveBack, which waits a short, bounded time for a slow terminal;
+//   - a signal that ends the process, a crash: the signal's handler, without
+//     waiting, then the signal's default action;
+//   - the terminal hanging up: as SIGHUP (when SIGHUP is ignored, the
+//     program goes on without the terminal);
+//   - a stop (SIGTSTP, or the suspend key): the restore, then the stop; once
+//     continued in the foreground, raw mode again and everything redrawn;
+//   - an exception that ends the program: the destructor.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/key_queue.h"
+#include "platform/linux/descriptors.h"
+#include "platform/linux/keyboard_thread.h"
+#include "platform/linux/terminal.h"
+
+namespace zavelo::platform {
+
+class TerminalOwner final : private KeyboardEvents {
+ public:
+  // What the owner tells the platform, from the keyboard thread or from the
+  // thread that waits for keys.
+  class Listener {
+   public:
+    virtual void KeysArrived() = 0;
+    virtual void BreakSignal() = 0;  // SIGINT
+    virtual void Resized() = 0;
+    // The terminal is raw again after a stop: its content is unknown.
+    virtual void Redraw() = 0;
+    // The terminal has gone and SIGHUP is ignored: it is neither drawn nor
+    // read any more.
+    virtual void TerminalLost() = 0;
+
+   protected:
+    ~Listener() = default;
+  };
+
+  // How long the program's own end waits for a terminal that does not take
+  // its last bytes.
+  static constexpr int kGiveUpMs = 1000;
+  static constexpr int kForever = -1;
+
+  TerminalOwner(KeyQueue& queue, Listener& listener) : keyboard_(queue, *this), listener_(listener) {}
+  ~TerminalOwner() { GiveBack(); }
+  TerminalOwner(const TerminalOwner&) = delete;
+  TerminalOwner& operator=(const TerminalOwner&) = delete;
+
+  // Steps 1 to 4; the line to print if the run cannot start.
+  std::optional<std::string> Start();
+  // Steps 5 to 7; the line to print if the terminal cannot be set up.
+  std::optional<std::string> TakeTerminal();
+  // The program's own end.
+  void GiveBack();
+
+  // The strings that switch keypad-transmit mode on and off; set before
+  // TakeTerminal. Too long an "off" string and neither is used.
+  void SetKeypadStrings(std::string_view on, std::string_view off);
+
+  const Terminal& terminal() const { return terminal_; }
+  const StandardDescriptors& descriptors() const { return descriptors_; }
+  KeyboardThread& keyboard() { return keyboard_; }
+  bool lost() const { return lost_.load(); }
+
+  // Bytes for the terminal, while it is raw (none are sent while it is given
+  // back); waits up to waitMs for a terminal that is slow to take them, and
+  // never leaves a sequence cut in half by a stop. False if the terminal
+  // failed, with errno set.
+  bool Write(std::string_view bytes, int waitMs = kForever);
+  // A line for standard error, ended as the terminal's mode at this moment
+  // needs when standard error is the terminal.
+  void Message(std::string_view line);
+  // Where the renderer left the terminal's cursor, for ending its line.
+  static void NoteCursorAtLineStart(bool atLineStart);
+
+ private:
+  void KeysArrived() override { listener_.KeysArrived(); }
+  void SuspendKey() override;
+  void SignalArrived(int signo) override;
+  void TerminalGone() override;
+
+  bool EnterRaw();
+  void Suspend();
+  void Resume();
+  bool WriteLocked(std::string_view bytes, int waitMs);
+
+  StandardDescriptors descriptors_;
+  Terminal terminal_;
+  KeyboardThread keyboard_;
+  Listener& listener_;
+  // Held while bytes go to the terminal and while the terminal changes hands.
+  std::timed_mutex output_;
+  std::string keypadOn_;
+  std::atomic<bool> wanted_{false};  // raw mode, once taken, whenever in the foreground
+  std::atomic<bool> lost_{false};
+  std::atomic<bool> goneSeen_{false};
+  std::atomic<bool> suspended_{false};  // given back for a stop of its own
+  bool givenBack_ = false;
+};
+
+}  // namespace zavelo::platform

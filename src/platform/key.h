@@ -32,7 +32,8 @@ enum class KeyCode : std::uint8_t {
   Break,      // the break key: Ctrl+\, or SIGINT sent to the process
   Pause,      // the pause key: Ctrl+S
   PrintEcho,  // the printer echo toggle: Ctrl+P
-  EndOfInput, // redirected standard input has run out
+  EndOfInput, // redirected standard input has run out (value 0) or cannot be
+              // read (the system's error number in value)
 };
 
 struct Key {

@@ -80,6 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
                       EndOfInputCase{"AtTheClosingPrompt", "quit\r\n", 10}),
     [](const ::testing::TestParamInfo<EndOfInputCase>& info) { return std::string(info.param.name); });
 
+// A read that fails is not the end of input: the report gives its error
+// number, as a folder (EISDIR) or a descriptor open only for writing (EBADF)
+// leaves it.
+class InputReadErrorTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(InputReadErrorTest, IsReportedWithTheErrorNumber) {
+  ScriptedPlatform platform({.stdinIsConsole = false});
+  platform.SetStdin("7\n");
+  platform.FailStdinRead(GetParam());
+  ASSERT_EQ(RunScript(platform), 1);
+  char report[64];
+  std::snprintf(report, sizeof report, "Input past end of file in ZAVELO at 0001:%04X", GetParam());
+  EXPECT_EQ(platform.stderrLines(), std::vector<std::string>{report});
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, InputReadErrorTest, ::testing::Values(EISDIR, EBADF, EIO));
+
 struct VersionCase {
   int major;
   int minor;

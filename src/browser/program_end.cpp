@@ -67,13 +67,16 @@ void Lifecycle::ReportError(std::string_view message, int step, int error) {
 }
 
 // The screen stays as it is. After a stop at a terminal the user gets a
-// moment to let go of the keys, then one more key ends it.
+// moment to let go of the keys, then one more key ends it. The cursor shows
+// while the program waits for that key, as at every wait for a key, whatever
+// the stop left it as.
 void Lifecycle::EndProgram(bool afterStop, int status) {
   console::Screen& screen = console_.screen();
   screen.SetPrinterEcho(false);
   if (afterStop && platform_.StdinIsConsole() && platform_.StdoutIsConsole()) {
     screen.EndLine();
     screen.Write(kHitAnyKey);
+    screen.ShowCursor(true);
     platform_.Sleep(kLetGoOfKeysMs);
     platform_.DropTypedAhead();
     WaitForAnyKey();

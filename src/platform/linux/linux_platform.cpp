@@ -98,8 +98,11 @@ void LinuxPlatform::WriteStdout(std::string_view text) {
 }
 
 void LinuxPlatform::Beep() {
+  // Beeps wait for the next frame; past this many, more would add nothing
+  // but noise, and a line of billions of refused keys must not overflow.
+  constexpr int kMostBellsInAFrame = 4096;
   if (stdoutIsConsole_) {
-    ++bells_;
+    if (bells_ < kMostBellsInAFrame) ++bells_;
   } else {
     WriteStdout("\a");
   }

@@ -154,10 +154,6 @@ void KeyDecoder::EscTimeout(std::vector<Key>& keys) {
 }
 
 void KeyDecoder::Byte(unsigned char byte, std::vector<Key>& keys) {
-  if (state_ != State::Ground && state_ != State::Esc && ++held_ > kMaxHeld) {
-    state_ = State::Ground;
-    return Ground(byte, keys);
-  }
   switch (state_) {
     case State::Ground: return Ground(byte, keys);
     case State::Esc: return AfterEsc(byte, keys);
@@ -168,6 +164,15 @@ void KeyDecoder::Byte(unsigned char byte, std::vector<Key>& keys) {
     case State::String: return InString(byte, keys);
     case State::StringEsc: return InStringEsc(byte, keys);
   }
+}
+
+// Only CSI sequences and strings can run on: once one holds more than the
+// bound, it is dropped and the byte is decoded afresh.
+bool KeyDecoder::PastBound(unsigned char byte, std::vector<Key>& keys) {
+  if (++held_ <= kMaxHeld) return false;
+  state_ = State::Ground;
+  Ground(byte, keys);
+  return true;
 }
 
 void KeyDecoder::StartSequence(State state) {
@@ -217,6 +222,7 @@ void KeyDecoder::AfterEsc(unsigned char byte, std::vector<Key>& keys) {
 
 // ESC [, then parameter bytes, intermediate bytes and one final byte.
 void KeyDecoder::InCsi(unsigned char byte, std::vector<Key>& keys) {
+  if (PastBound(byte, keys)) return;
   if (byte >= 0x30 && byte <= 0x3F) {
     if (params_.size() < kMaxParams) {
       params_ += static_cast<char>(byte);
@@ -280,6 +286,7 @@ void KeyDecoder::InMouse() {
 // A terminal's strings hold no control bytes but their end: any other cuts
 // the string off and is a key of its own, so the break key always acts.
 void KeyDecoder::InString(unsigned char byte, std::vector<Key>& keys) {
+  if (PastBound(byte, keys)) return;
   if (byte == 0x1B) {
     state_ = State::StringEsc;
   } else if (byte == kBel && bellEndsString_) {
@@ -293,6 +300,7 @@ void KeyDecoder::InString(unsigned char byte, std::vector<Key>& keys) {
 // ESC then a backslash (ST) ends the string; ESC with anything else cuts it
 // off and begins a sequence of its own.
 void KeyDecoder::InStringEsc(unsigned char byte, std::vector<Key>& keys) {
+  if (PastBound(byte, keys)) return;
   if (byte == '\\') {
     state_ = State::Ground;
     return;

@@ -40,6 +40,7 @@ class KeyDecoder {
   void InMouse();
   void InString(unsigned char byte, std::vector<Key>& keys);
   void InStringEsc(unsigned char byte, std::vector<Key>& keys);
+  bool PastBound(unsigned char byte, std::vector<Key>& keys);
   void StartSequence(State state);
 
   State state_ = State::Ground;

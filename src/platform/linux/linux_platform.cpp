@@ -6,6 +6,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -98,11 +99,8 @@ void LinuxPlatform::WriteStdout(std::string_view text) {
 }
 
 void LinuxPlatform::Beep() {
-  // Beeps wait for the next frame; past this many, more would add nothing
-  // but noise, and a line of billions of refused keys must not overflow.
-  constexpr int kMostBellsInAFrame = 4096;
   if (stdoutIsConsole_) {
-    if (bells_ < kMostBellsInAFrame) ++bells_;
+    if (bells_ < kMostBellsASecond) ++bells_;
   } else {
     WriteStdout("\a");
   }
@@ -170,7 +168,14 @@ void LinuxPlatform::DrawScreen() {
   if (redraw_.exchange(false)) renderer_.Invalidate();
   frame_.clear();
   renderer_.Frame(screen_, frame_);
-  frame_.append(static_cast<std::size_t>(bells_), '\a');
+  auto now = std::chrono::steady_clock::now();
+  if (now - bellSecond_ >= std::chrono::seconds(1)) {
+    bellSecond_ = now;
+    bellsThisSecond_ = 0;
+  }
+  int bells = std::min(bells_, kMostBellsASecond - bellsThisSecond_);
+  frame_.append(static_cast<std::size_t>(bells), '\a');
+  bellsThisSecond_ += bells;
   bells_ = 0;
   if (frame_.empty()) return;
   std::unique_lock lock(terminalMutex_);

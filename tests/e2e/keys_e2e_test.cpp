@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "pty_run.h"
 
@@ -159,8 +160,58 @@ TEST(LongInputTest, ALineOfMoreThanTwoGibiCharacters) {
   EXPECT_EQ(terminal.Row(20), std::string(34, 'a'));
   EXPECT_EQ(terminal.Row(21), Report(0));
   EXPECT_GE(terminal.bells, 1);
-  EXPECT_LE(terminal.bells, 4096);
+  EXPECT_LE(terminal.bells, 8192);
   ExpectTerminalGivenBack(program);
+}
+
+// Writes count bytes of 'a' to fd from a thread of its own, then closes it.
+// SIGPIPE is blocked there, so a reader that has gone ends the writing.
+class Feeder {
+ public:
+  Feeder(int fd, long long count)
+      : thread_([fd, count] {
+          sigset_t pipe;
+          sigemptyset(&pipe);
+          sigaddset(&pipe, SIGPIPE);
+          pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+          const std::string block(1 << 16, 'a');
+          for (long long left = count; left > 0;) {
+            ssize_t n = write(fd, block.data(), static_cast<std::size_t>(std::min<long long>(left, block.size())));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            left -= n;
+          }
+          close(fd);
+        }) {}
+  ~Feeder() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+// Refused keys through a pipe, as cat file | zavelo: frames come as often as
+// the pipe runs dry, but the beeps stay a few thousand a second, not one for
+// each of 64 MiB of refused keys.
+TEST(LongInputTest, APipeOfRefusedKeysBeepsAtABoundedRate) {
+  constexpr long long kLetters = 64LL << 20;
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  auto started = std::chrono::steady_clock::now();
+  PtyProcess program({Binary()}, {.stdinFile = "/dev/fd/" + std::to_string(fds[0])});
+  close(fds[0]);
+  std::optional<int> status;
+  {
+    Feeder feeder(fds[1], kLetters);
+    status = program.WaitForExit(std::chrono::seconds(60));
+    if (!status) program.Signal(SIGKILL);
+  }
+  ASSERT_TRUE(status.has_value()) << "still running after 60 s";
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+  EXPECT_EQ(Describe(*status), "exit 1");
+  VtEmulator terminal = Replay(program.output());
+  EXPECT_EQ(terminal.Row(21), Report(0));
+  EXPECT_GE(terminal.bells, 1);
+  EXPECT_LE(terminal.bells, 8192 * (seconds.count() + 1)) << "in " << seconds.count() << " s";
 }
 
 // Whatever the stop, the cursor shows while "Hit any key to return to

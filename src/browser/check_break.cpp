@@ -2,18 +2,21 @@
 
 namespace zavelo::browser {
 
+// A pause holds the program here: it begins and ends within one call, so the
+// pause state is this call's own. Each switch request holds the parity of
+// its presses: an odd count switches once, an even count not at all.
 void Lifecycle::TakeRequests() {
+  bool paused = false;
   for (;;) {
-    if (requests_.printerToggle.exchange(false)) {
+    if (requests_.printerToggle.exchange(0) != 0) {
       console::Screen& screen = console_.screen();
       screen.SetPrinterEcho(!screen.printerEcho());
-    } else if (requests_.pauseOrResume.exchange(false)) {
-      requests_.paused.store(!requests_.paused.load());
+    } else if (requests_.pauseOrResume.exchange(0) != 0) {
+      paused = !paused;
     } else if (requests_.breakRequested.exchange(false)) {
       breakPending_ = true;
-      requests_.paused.store(false);
       break;
-    } else if (requests_.paused.load()) {
+    } else if (paused) {
       platform_.WaitForInput();
     } else {
       break;

@@ -4,27 +4,48 @@ namespace zavelo::browser {
 
 using platform::KeyCode;
 
-// The break key stops the program, or only resumes it while paused. The pause
-// key pauses; pressed again while paused it is ignored. Any other key ends a
-// pause and is swallowed. The printer key passes on to line entry.
-bool KeyboardWatcher::OnKey(platform::Key key) {
-  bool paused = requests_.paused.load();
-  switch (key.code) {
-    case KeyCode::Break:
-      (paused ? requests_.pauseOrResume : requests_.breakRequested).store(true);
-      return true;
-    case KeyCode::Pause:
-      if (!paused) requests_.pauseOrResume.store(true);
-      return true;
-    default:
-      break;
-  }
+namespace {
+
+// What one key does, given whether the keys before it left the program
+// paused. The break key stops the program, or only resumes it while paused.
+// The pause key pauses; pressed again while paused it is ignored. Any other
+// key ends a pause and is swallowed. The printer key passes on to line entry.
+struct Decision {
+  bool pausedAfter;
+  bool togglePause;
+  bool requestBreak;
+  bool togglePrinter;
+  bool consumed;
+};
+
+Decision Decide(platform::Key key, bool paused) {
   if (paused) {
-    requests_.pauseOrResume.store(true);
-    return true;
+    bool stays = key.code == KeyCode::Pause;
+    return {stays, !stays, false, false, true};
   }
-  if (key.code == KeyCode::PrintEcho) requests_.printerToggle.store(true);
-  return false;
+  switch (key.code) {
+    case KeyCode::Break: return {false, false, true, false, true};
+    case KeyCode::Pause: return {true, true, false, false, true};
+    case KeyCode::PrintEcho: return {false, false, false, true, false};
+    default: return {false, false, false, false, false};
+  }
+}
+
+}  // namespace
+
+// Keys may come from two threads at once (the terminal's reader and a
+// signal): the pause state changes by compare and swap, so every key is
+// judged on a state that no other key has changed meanwhile.
+bool KeyboardWatcher::OnKey(platform::Key key) {
+  bool paused = paused_.load();
+  Decision decision = Decide(key, paused);
+  while (!paused_.compare_exchange_weak(paused, decision.pausedAfter)) {
+    decision = Decide(key, paused);
+  }
+  if (decision.togglePause) requests_.TogglePause();
+  if (decision.requestBreak) requests_.breakRequested.store(true);
+  if (decision.togglePrinter) requests_.TogglePrinter();
+  return decision.consumed;
 }
 
 }  // namespace zavelo::browser

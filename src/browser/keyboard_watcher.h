@@ -2,6 +2,8 @@
 // into requests as they are pressed, and swallows the key that ends a pause.
 #pragma once
 
+#include <atomic>
+
 #include "browser/key_requests.h"
 #include "platform/platform.h"
 
@@ -15,6 +17,10 @@ class KeyboardWatcher final : public platform::KeyWatcher {
 
  private:
   KeyRequests& requests_;
+  // Whether the keys seen so far leave the program paused. The watcher keeps
+  // its own view: several keys can pass before the break check next runs,
+  // and each must be judged on the ones before it.
+  std::atomic<bool> paused_{false};
 };
 
 }  // namespace zavelo::browser

@@ -30,7 +30,7 @@ class Lifecycle final : public console::ConsoleHooks {
     if (requests_.AnyPending()) TakeRequests();
   }
   [[noreturn]] void BreakStop() override;
-  [[noreturn]] void InputPastEnd() override;
+  [[noreturn]] void InputPastEnd(int error) override;
   [[noreturn]] void PrinterFailed(platform::PrinterResult result) override;
   // afterStop: after "*Break*" or an error report, which may wait for a key.
   [[noreturn]] void EndProgram(bool afterStop, int status = kExitSuccess);

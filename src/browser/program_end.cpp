@@ -16,7 +16,7 @@ constexpr int kLetGoOfKeysMs = 200;
 
 // The address in an error report names the failing step: the first group is
 // the operation, the second the system's error number (0000 when it has none,
-// as at the end of input).
+// as at the true end of input; a read that fails is reported with its own).
 constexpr int kStepReadInput = 0x0001;
 constexpr int kStepWritePrinter = 0x0002;
 
@@ -49,7 +49,7 @@ void Lifecycle::BreakStop() {
   EndProgram(true);
 }
 
-void Lifecycle::InputPastEnd() { ReportError(kInputPastEnd, kStepReadInput, 0); }
+void Lifecycle::InputPastEnd(int error) { ReportError(kInputPastEnd, kStepReadInput, error); }
 
 void Lifecycle::PrinterFailed(platform::PrinterResult result) {
   ReportError(PrinterMessage(result.fault), kStepWritePrinter, result.error);
@@ -67,13 +67,16 @@ void Lifecycle::ReportError(std::string_view message, int step, int error) {
 }
 
 // The screen stays as it is. After a stop at a terminal the user gets a
-// moment to let go of the keys, then one more key ends it.
+// moment to let go of the keys, then one more key ends it. The cursor shows
+// while the program waits for that key, as at every wait for a key, whatever
+// the stop left it as.
 void Lifecycle::EndProgram(bool afterStop, int status) {
   console::Screen& screen = console_.screen();
   screen.SetPrinterEcho(false);
   if (afterStop && platform_.StdinIsConsole() && platform_.StdoutIsConsole()) {
     screen.EndLine();
     screen.Write(kHitAnyKey);
+    screen.ShowCursor(true);
     platform_.Sleep(kLetGoOfKeysMs);
     platform_.DropTypedAhead();
     WaitForAnyKey();

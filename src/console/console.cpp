@@ -41,7 +41,7 @@ std::string Console::EditLine() {
     if (key.code == KeyCode::EndOfInput) {
       editor.MoveToEnd();
       screen_.ShowCursor(false);
-      hooks_.InputPastEnd();
+      hooks_.InputPastEnd(key.value);
     }
     switch (editor.Apply(key)) {
       case LineEditor::Outcome::Editing:

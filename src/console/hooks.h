@@ -10,7 +10,8 @@ class ConsoleHooks {
  public:
   virtual void CheckBreak() = 0;
   [[noreturn]] virtual void BreakStop() = 0;
-  [[noreturn]] virtual void InputPastEnd() = 0;
+  // error: the system's error number when input could not be read, else 0.
+  [[noreturn]] virtual void InputPastEnd(int error) = 0;
   [[noreturn]] virtual void PrinterFailed(platform::PrinterResult result) = 0;
 
  protected:

@@ -33,7 +33,8 @@ enum class KeyCode : std::uint8_t {
   Pause,      // the pause key: Ctrl+S
   PrintEcho,  // the printer echo toggle: Ctrl+P
   Suspend,    // the suspend key: Ctrl+Z
-  EndOfInput, // redirected standard input has run out
+  EndOfInput, // redirected standard input has run out (value 0) or cannot be
+              // read (the system's error number in value)
 };
 
 struct Key {

@@ -9,6 +9,26 @@ namespace zavelo::platform {
 namespace {
 
 constexpr std::size_t kMaxParams = 16;
+constexpr int kX10MouseBytes = 3;  // button, column and row after ESC [ M
+constexpr unsigned char kBel = 0x07;
+
+// The strings that run to ST (ESC \): OSC, which may also end at BEL, DCS,
+// APC, PM and SOS. ESC P and ESC X are thus not Alt with P or X, as ESC O
+// and ESC [ are not Alt with O or [.
+struct StringIntroducer {
+  unsigned char byte;
+  bool endsAtBell;
+};
+constexpr StringIntroducer kStrings[] = {
+    {']', true}, {'P', false}, {'_', false}, {'^', false}, {'X', false},
+};
+
+const StringIntroducer* StringFor(unsigned char byte) {
+  for (const StringIntroducer& introducer : kStrings) {
+    if (introducer.byte == byte) return &introducer;
+  }
+  return nullptr;
+}
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsAltable(unsigned char c) {
@@ -140,13 +160,26 @@ void KeyDecoder::Byte(unsigned char byte, std::vector<Key>& keys) {
     case State::Csi: return InCsi(byte, keys);
     case State::Ss3: return InSs3(byte, keys);
     case State::LinuxFunction: return InLinuxFunction(byte, keys);
+    case State::Mouse: return InMouse();
+    case State::String: return InString(byte, keys);
+    case State::StringEsc: return InStringEsc(byte, keys);
   }
+}
+
+// Only CSI sequences and strings can run on: once one holds more than the
+// bound, it is dropped and the byte is decoded afresh.
+bool KeyDecoder::PastBound(unsigned char byte, std::vector<Key>& keys) {
+  if (++held_ <= kMaxHeld) return false;
+  state_ = State::Ground;
+  Ground(byte, keys);
+  return true;
 }
 
 void KeyDecoder::StartSequence(State state) {
   state_ = state;
   params_.clear();
   unknown_ = false;
+  held_ = 0;
 }
 
 void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
@@ -170,6 +203,10 @@ void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
 void KeyDecoder::AfterEsc(unsigned char byte, std::vector<Key>& keys) {
   if (byte == '[') return StartSequence(State::Csi);
   if (byte == 'O') return StartSequence(State::Ss3);
+  if (const StringIntroducer* introducer = StringFor(byte)) {
+    bellEndsString_ = introducer->endsAtBell;
+    return StartSequence(State::String);
+  }
   if (byte == 0x1B) {
     keys.push_back({KeyCode::Esc});  // Esc pressed twice: the second may start a sequence
     return;
@@ -186,6 +223,7 @@ void KeyDecoder::AfterEsc(unsigned char byte, std::vector<Key>& keys) {
 
 // ESC [, then parameter bytes, intermediate bytes and one final byte.
 void KeyDecoder::InCsi(unsigned char byte, std::vector<Key>& keys) {
+  if (PastBound(byte, keys)) return;
   if (byte >= 0x30 && byte <= 0x3F) {
     if (params_.size() < kMaxParams) {
       params_ += static_cast<char>(byte);
@@ -202,6 +240,11 @@ void KeyDecoder::InCsi(unsigned char byte, std::vector<Key>& keys) {
   if ((byte >= 0x40 && byte <= 0x7E) || rxvtShift) {
     if (byte == '[' && params_.empty() && !unknown_) {
       state_ = State::LinuxFunction;  // the Linux console's ESC [ [ A to E
+      return;
+    }
+    if (byte == 'M' && params_.empty() && !unknown_) {
+      state_ = State::Mouse;  // an X10 mouse report: three bytes of any value follow
+      mouseBytesLeft_ = kX10MouseBytes;
       return;
     }
     state_ = State::Ground;
@@ -235,6 +278,36 @@ void KeyDecoder::InLinuxFunction(unsigned char byte, std::vector<Key>& keys) {
   } else if (byte < 0x20 || byte >= 0x7F) {
     Ground(byte, keys);
   }
+}
+
+void KeyDecoder::InMouse() {
+  if (--mouseBytesLeft_ == 0) state_ = State::Ground;
+}
+
+// A terminal's strings hold no control bytes but their end: any other cuts
+// the string off and is a key of its own, so the break key always acts.
+void KeyDecoder::InString(unsigned char byte, std::vector<Key>& keys) {
+  if (PastBound(byte, keys)) return;
+  if (byte == 0x1B) {
+    state_ = State::StringEsc;
+  } else if (byte == kBel && bellEndsString_) {
+    state_ = State::Ground;
+  } else if (byte < 0x20) {
+    state_ = State::Ground;
+    Ground(byte, keys);
+  }
+}
+
+// ESC then a backslash (ST) ends the string; ESC with anything else cuts it
+// off and begins a sequence of its own.
+void KeyDecoder::InStringEsc(unsigned char byte, std::vector<Key>& keys) {
+  if (PastBound(byte, keys)) return;
+  if (byte == '\\') {
+    state_ = State::Ground;
+    return;
+  }
+  state_ = State::Esc;
+  AfterEsc(byte, keys);
 }
 
 }  // namespace zavelo::platform

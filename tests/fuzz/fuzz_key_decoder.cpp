@@ -1,6 +1,8 @@
 // The key decoder on any bytes, split into reads in any way, with a lone Esc
-// timed out at some read ends. Every key must be well formed, and the way
-// the bytes are split into reads must not change the keys.
+// timed out at some read ends. Every key must be well formed, the way the
+// bytes are split into reads must not change the keys, and whatever the bytes
+// left open (a sequence, a string, a mouse report), typing goes on being
+// decoded within the bound on what the decoder holds.
 //
 // Input: byte 0 is the number n of read sizes, bytes 1..n the sizes, the rest
 // the bytes the terminal sends. A size byte: the read's length in its low
@@ -91,6 +93,17 @@ void Finish(KeyDecoder& decoder, std::vector<Key>& keys) {
   if (decoder.AwaitingEsc()) Broken("still awaiting an Esc after its time-out");
 }
 
+// After any bytes, a key typed often enough comes through as itself: no
+// sequence or string holds the keys after it for ever.
+void CheckTakesKeysAgain(KeyDecoder& decoder) {
+  static const std::vector<std::uint8_t> typing(KeyDecoder::kMaxHeld + 1, 'q');
+  std::vector<Key> keys;
+  decoder.Feed(typing.data(), typing.size(), keys);
+  if (keys.empty() || keys.back() != platform::CharKey('q')) {
+    Broken("%zu bytes of typing after the input did not come through as typed", typing.size());
+  }
+}
+
 }  // namespace
 }  // namespace zavelo::fuzz
 
@@ -146,5 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Finish(whole, wholeKeys);
   CheckWellFormed(wholeKeys);
   CheckSame(untimedKeys, wholeKeys, "without time-outs");
+
+  KeyDecoder open;
+  std::vector<Key> openKeys;
+  open.Feed(bytes, total, openKeys);
+  CheckTakesKeysAgain(open);
   return 0;
 }

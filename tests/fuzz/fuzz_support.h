@@ -35,7 +35,7 @@ class ThrowingHooks final : public console::ConsoleHooks {
  public:
   void CheckBreak() override {}
   void BreakStop() override { throw Stop{Stop::Kind::Break}; }
-  void InputPastEnd() override { throw Stop{Stop::Kind::PastEnd}; }
+  void InputPastEnd(int) override { throw Stop{Stop::Kind::PastEnd}; }
   void PrinterFailed(platform::PrinterResult) override { throw Stop{Stop::Kind::Printer}; }
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "browser/main_menu.h"
 #include "scripted_run.h"
@@ -161,6 +163,60 @@ TEST(PauseTest, ResumingWithAWholeSequenceConsumesIt) {
   ASSERT_EQ(RunScript(platform), 0);
   EXPECT_EQ(platform.waits().at(1).row(17), "Your Selection > ?");
 }
+
+// Keys that arrive together, as from a paste or a slow link, mean what they
+// mean typed apart: the watcher judges each on the keys before it, whether or
+// not the break check has run in between, and no two presses merge. After the
+// keys, "k" shows whether the program was left paused (it is swallowed), and
+// Ctrl+C ends the run and shows what was typed; echo shows in the printer.
+struct TogetherCase {
+  const char* name;
+  std::vector<Key> keys;
+  const char* row17;
+  bool echo;
+};
+
+void PrintTo(const TogetherCase& c, std::ostream* out) { *out << c.name; }
+
+class KeysTogetherTest : public ::testing::TestWithParam<std::tuple<TogetherCase, bool>> {};
+
+TEST_P(KeysTogetherTest, MeanWhatTheyMeanTypedApart) {
+  const auto& [c, together] = GetParam();
+  ScriptedPlatform platform;
+  if (together) {
+    platform.Press(c.keys);
+  } else {
+    for (Key key : c.keys) platform.Press({key});
+  }
+  platform.Type("k");
+  platform.Press({kCtrlC});
+  platform.Type("x");
+  ASSERT_EQ(RunScript(platform), 0);
+  EXPECT_EQ(platform.RowText(17), c.row17);
+  EXPECT_EQ(!platform.printerBytes().empty(), c.echo) << platform.printerBytes();
+}
+
+const Key z = CharKey('z');
+const Key q = CharKey('q');
+const Key x = CharKey('x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeysTogetherTest,
+    ::testing::Combine(
+        ::testing::Values(
+            TogetherCase{"PauseThenTwoKeys", {kPause, z, q}, "Your Selection > ? qk*Break*", false},
+            TogetherCase{"PauseThenOneKey", {kPause, x}, "Your Selection > ? k*Break*", false},
+            TogetherCase{"PauseTwiceThenOneKey", {kPause, kPause, x}, "Your Selection > ? k*Break*", false},
+            TogetherCase{"TwoPauses", {kPause, x, kPause, z, q}, "Your Selection > ? qk*Break*", false},
+            TogetherCase{"PrinterTwice", {kPrintEcho, kPrintEcho}, "Your Selection > ? k*Break*", false},
+            TogetherCase{"PrinterThrice", {kPrintEcho, kPrintEcho, kPrintEcho}, "Your Selection > ? k*Break*",
+                         true},
+            TogetherCase{"BreakWhilePausedResumes", {kPause, kBreak}, "Your Selection > ? k*Break*", false},
+            TogetherCase{"BreakAfterAPause", {kPause, x, kBreak}, "Your Selection > ? *Break*", false}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<TogetherCase, bool>>& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Together" : "Apart");
+    });
 
 TEST(PrinterEchoTest, CtrlPEchoesTheScreenOutputUntilPressedAgain) {
   ScriptedPlatform platform;

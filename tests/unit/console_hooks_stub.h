@@ -16,7 +16,7 @@ class NoHooks final : public ConsoleHooks {
  public:
   void CheckBreak() override {}
   void BreakStop() override { throw Stopped{"break"}; }
-  void InputPastEnd() override { throw Stopped{"end of input"}; }
+  void InputPastEnd(int) override { throw Stopped{"end of input"}; }
   void PrinterFailed(platform::PrinterResult) override { throw Stopped{"printer"}; }
 };
 

@@ -1,6 +1,7 @@
 // The keys the terminals send, decoded: each family's sequences, sequences
 // split across reads, unknown ones dropped whole, a lone Esc, and bytes
-// outside ASCII; and the bytes of redirected standard input.
+// outside ASCII; the strings and reports that are not keys, dropped whole; and
+// the bytes of redirected standard input.
 #include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ struct DecodeCase {
   std::string bytes;
   std::vector<Key> keys;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.family; }
 
 class KeyDecoderTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -102,6 +105,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {K(KeyCode::NonAscii), K(KeyCode::NonAscii), K(KeyCode::NonAscii), CharKey('z')}},
         DecodeCase{"stray continuation", "\x80\xbfz", {K(KeyCode::NonAscii), K(KeyCode::NonAscii), CharKey('z')}},
         DecodeCase{"cut utf-8", "\xe2\x82z", {K(KeyCode::NonAscii), CharKey('z')}}),
+    [](const ::testing::TestParamInfo<DecodeCase>& info) {
+      std::string name;
+      for (char c : std::string(info.param.family)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// What terminals send besides keys: replies, reports and markers, dropped
+// whole, and the keys around them decoded as usual.
+const std::string ST = E + "\\";
+const std::string kHeld(KeyDecoder::kMaxHeld, '1');
+
+INSTANTIATE_TEST_SUITE_P(
+    NotKeys, KeyDecoderTest,
+    ::testing::Values(
+        DecodeCase{"OSC to ST", "a" + E + "]11;rgb:0000/0000/0000" + ST + "b", {CharKey('a'), CharKey('b')}},
+        DecodeCase{"OSC to BEL", E + "]0;a title\a" + "b", {CharKey('b')}},
+        DecodeCase{"OSC with text outside ASCII", E + "]2;cr\xc3\xa8me" + ST + "b", {CharKey('b')}},
+        DecodeCase{"DCS", E + "P1$r0;1m" + ST + E + "P>|xterm(390)" + ST + "b", {CharKey('b')}},
+        DecodeCase{"APC", E + "_Gi=31;OK" + ST + "b", {CharKey('b')}},
+        DecodeCase{"PM", E + "^a message" + ST + "b", {CharKey('b')}},
+        DecodeCase{"SOS", E + "Xa string" + ST + "b", {CharKey('b')}},
+        DecodeCase{"BEL is no end but of OSC", E + "Pab\a" + "c" + ST + "d", {ControlKey(7), CharKey('c'), CharKey('d')}},
+        DecodeCase{"a control cuts a string off", E + "]0;ti\x1c" + "tle", {K(KeyCode::Break), CharKey('t'), CharKey('l'), CharKey('e')}},
+        DecodeCase{"a sequence cuts a string off", E + "]0;ti" + E + "[A" + "b", {K(KeyCode::Up), CharKey('b')}},
+        DecodeCase{"X10 mouse", E + "[M #!" + E + "[M\xe0\xa0\xb0" + "b", {CharKey('b')}},
+        DecodeCase{"SGR mouse", E + "[<0;10;5M" + E + "[<0;10;5m" + E + "[<64;200;50M" + "b", {CharKey('b')}},
+        DecodeCase{"urxvt mouse", E + "[32;10;5M" + E + "[35;1;1M" + "b", {CharKey('b')}},
+        DecodeCase{"focus in and out", E + "[I" + E + "[O" + "b", {CharKey('b')}},
+        DecodeCase{"bracketed paste is typed", E + "[200~" + "h i\r" + E + "[201~" + "b",
+                   {CharKey('h'), CharKey(' '), CharKey('i'), K(KeyCode::Enter), CharKey('b')}},
+        DecodeCase{"a string as long as the bound", E + "]" + kHeld.substr(2) + ST + "b", {CharKey('b')}},
+        DecodeCase{"a string past the bound", E + "]" + kHeld + "b", {CharKey('b')}},
+        DecodeCase{"a sequence past the bound", E + "[" + kHeld + "b" + E + "[" + kHeld.substr(1) + "b",
+                   {CharKey('b')}}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) {
       std::string name;
       for (char c : std::string(info.param.family)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

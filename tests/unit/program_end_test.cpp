@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "browser/main_menu.h"
 #include "scripted_run.h"
 
 namespace zavelo::testing {
@@ -79,6 +80,66 @@ INSTANTIATE_TEST_SUITE_P(
                       EndOfInputCase{"AfterARefusedLine", "5,6\n", 21},
                       EndOfInputCase{"AtTheClosingPrompt", "quit\r\n", 10}),
     [](const ::testing::TestParamInfo<EndOfInputCase>& info) { return std::string(info.param.name); });
+
+// A read that fails is not the end of input: the report gives its error
+// number, as a folder (EISDIR) or a descriptor open only for writing (EBADF)
+// leaves it.
+class InputReadErrorTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(InputReadErrorTest, IsReportedWithTheErrorNumber) {
+  ScriptedPlatform platform({.stdinIsConsole = false});
+  platform.SetStdin("7\n");
+  platform.FailStdinRead(GetParam());
+  ASSERT_EQ(RunScript(platform), 1);
+  char report[64];
+  std::snprintf(report, sizeof report, "Input past end of file in ZAVELO at 0001:%04X", GetParam());
+  EXPECT_EQ(platform.stderrLines(), std::vector<std::string>{report});
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, InputReadErrorTest, ::testing::Values(EISDIR, EBADF, EIO));
+
+// Whatever the stop and wherever it came, the cursor shows while "Hit any
+// key to return to system" waits, just after the text.
+struct StopCase {
+  const char* name;
+  void (*script)(ScriptedPlatform&);
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class HitAnyKeyTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(HitAnyKeyTest, ShowsTheCursorWhileItWaits) {
+  ScriptedPlatform platform;
+  GetParam().script(platform);
+  platform.Type("x");
+  RunScript(platform);
+  ASSERT_FALSE(platform.waits().empty());
+  const platform::ScreenShot& wait = platform.waits().back();
+  EXPECT_EQ(wait.row(wait.cursorRow), "Hit any key to return to system");
+  EXPECT_EQ(wait.cursorColumn, 32);
+  EXPECT_TRUE(wait.cursorVisible);
+  EXPECT_EQ(platform.burstsLeft(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, HitAnyKeyTest,
+    ::testing::Values(
+        StopCase{"BreakWhileDrawing", [](ScriptedPlatform& p) { p.WhenShown(browser::kMainMenu[2], {kBreak}); }},
+        StopCase{"BreakAtAPrompt", [](ScriptedPlatform& p) { p.Press({kBreak}); }},
+        StopCase{"CtrlCAtAPrompt", [](ScriptedPlatform& p) { p.Press({kCtrlC}); }},
+        StopCase{"PrinterFailureAtAPrompt",
+                 [](ScriptedPlatform& p) {
+                   p.FailPrinterWrite(EIO);
+                   p.Press({kPrintEcho});
+                   p.Type("2\r");
+                 }},
+        StopCase{"PrinterFailureWhileDrawing",
+                 [](ScriptedPlatform& p) {
+                   p.FailPrinterWrite(ENOSPC);
+                   p.WhenShown(browser::kMainMenu[3], {kPrintEcho});
+                 }}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 struct VersionCase {
   int major;

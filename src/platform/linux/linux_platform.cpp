@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -87,7 +88,7 @@ void LinuxPlatform::WriteStdout(std::string_view text) {
 
 void LinuxPlatform::Beep() {
   if (stdoutIsConsole_) {
-    ++bells_;
+    if (bells_ < kMostBellsASecond) ++bells_;
   } else {
     WriteStdout("\a");
   }
@@ -158,7 +159,14 @@ void LinuxPlatform::DrawScreen(int waitMs) {
   if (redraw_.exchange(false)) renderer_.Invalidate();
   frame_.clear();
   renderer_.Frame(screen_, frame_);
-  frame_.append(static_cast<std::size_t>(bells_), '\a');
+  auto now = std::chrono::steady_clock::now();
+  if (now - bellSecond_ >= std::chrono::seconds(1)) {
+    bellSecond_ = now;
+    bellsThisSecond_ = 0;
+  }
+  int bells = std::min(bells_, kMostBellsASecond - bellsThisSecond_);
+  frame_.append(static_cast<std::size_t>(bells), '\a');
+  bellsThisSecond_ += bells;
   bells_ = 0;
   if (frame_.empty()) return;
   if (!owner_.Write(frame_, waitMs) && stdoutIsConsole_) OutputFailed();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -63,7 +64,13 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   Renderer renderer_;
   std::string frame_;
   std::string stdout_;
+  // Beeps wait for the next frame. However many keys are refused, and
+  // however often frames are drawn, the terminal gets at most this many BELs
+  // a second; the rest are dropped.
+  static constexpr int kMostBellsASecond = 8192;
   int bells_ = 0;
+  int bellsThisSecond_ = 0;
+  std::chrono::steady_clock::time_point bellSecond_{};
   bool outputFailed_ = false;
   StdinReader stdin_;
   PrinterDevice printer_;

@@ -12,7 +12,7 @@ namespace zavelo::platform {
 class StdinReader {
  public:
   // The next key if its bytes are there, without waiting; EndOfInput once
-  // the input has ended (or cannot be read).
+  // the input has ended, or with the error number once it cannot be read.
   std::optional<Key> Next();
   bool ended() const { return ended_; }
 
@@ -23,6 +23,7 @@ class StdinReader {
   std::size_t start_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
+  int error_ = 0;
   RedirectedInput keys_;
 };
 

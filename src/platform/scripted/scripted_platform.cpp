@@ -64,7 +64,7 @@ std::optional<Key> ScriptedPlatform::TakeKey() {
     auto byte = static_cast<unsigned char>(stdin_[stdinRead_++]);
     if (std::optional<Key> key = stdinKeys_.Feed(byte)) return key;
   }
-  return Key{KeyCode::EndOfInput};
+  return Key{KeyCode::EndOfInput, stdinError_};
 }
 
 void ScriptedPlatform::WaitForInput() {

@@ -3,6 +3,7 @@
 // the program shows and writes is kept to be read back.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ class ScriptedPlatform final : public Platform, private RowObserver {
   void WhenShown(std::string_view text, std::vector<Key> keys);
   // Bytes of redirected standard input.
   void SetStdin(std::string bytes) { stdin_ = std::move(bytes); }
+  // After those bytes, the read fails with errno instead of finding the end.
+  void FailStdinRead(int error) { stdinError_ = static_cast<std::uint8_t>(error); }
   // The printer device fails: at the open, or at a write, with errno.
   void FailPrinterOpen(int error) { printerOpenError_ = error; }
   void FailPrinterWrite(int error) { printerWriteError_ = error; }
@@ -102,6 +105,7 @@ class ScriptedPlatform final : public Platform, private RowObserver {
   std::string stdin_;
   std::size_t stdinRead_ = 0;
   RedirectedInput stdinKeys_;
+  std::uint8_t stdinError_ = 0;
   int printerOpenError_ = 0;
   int printerWriteError_ = 0;
   bool printerOpened_ = false;

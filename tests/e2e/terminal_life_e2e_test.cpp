@@ -429,6 +429,17 @@ TEST(ClosedStdoutTest, IsReportedWithStatus1) {
   ExpectTerminalGivenBack(program);
 }
 
+// A closed standard input is input that cannot be read.
+TEST(ClosedStdinTest, IsReportedWithItsErrorNumber) {
+  TempDir dir;
+  PtyProcess program(Sh("exec " + Binary() + " <&- >" + Quote(dir.File("out"))), {.stderrFile = dir.File("err")});
+  std::optional<int> status = program.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(Describe(*status), "exit 1");
+  EXPECT_EQ(dir.Read("err"), "Input past end of file in ZAVELO at 0001:0009\n");
+  ExpectTerminalGivenBack(program);
+}
+
 // A Linux release is not a version of the system the program needs.
 TEST(SystemCheckTest, AnOldKernelReleasePasses) {
   PtyProcess program({"setarch", "x86_64", "--uname-2.6", Binary()});

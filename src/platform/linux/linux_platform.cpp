@@ -62,6 +62,7 @@ std::optional<std::string> LinuxPlatform::Start() {
   stdoutIsConsole_ = terminal.onStdout();
   stderrIsElsewhere_ = !terminal.Shows(2);
   queue_.ForLineEntry(stdinIsConsole_);
+  if (owner_.descriptors().closed(0)) stdin_.Closed();
   frame_.reserve(16 * 1024);
   TerminalSize size = terminal.Size();
   if (size.rows > 0 && size.columns > 0) renderer_.Resize(size.rows, size.columns);

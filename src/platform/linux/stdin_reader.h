@@ -1,6 +1,7 @@
 // Redirected standard input, read in blocks and handed out key by key.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <optional>
 
@@ -15,6 +16,11 @@ class StdinReader {
   // the input has ended, or with the error number once it cannot be read.
   std::optional<Key> Next();
   bool ended() const { return ended_; }
+  // Standard input was found closed: it cannot be read.
+  void Closed() {
+    ended_ = true;
+    error_ = EBADF;
+  }
 
  private:
   bool Fill();

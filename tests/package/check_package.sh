@@ -8,7 +8,8 @@
 #   - the Debian package holds the right files and control fields, its Depends
 #     is what dpkg-shlibdeps computes, lintian finds nothing in it, and it
 #     installs and removes cleanly;
-#   - the installed program is hardened.
+#   - the installed program is hardened, and --help, --version and an unknown
+#     argument answer on a terminal and leave its settings as they were.
 #
 # Usage: tests/package/check_package.sh <build dir>
 #
@@ -49,6 +50,7 @@ need binutils readelf
 need lintian lintian
 need devscripts hardening-check
 need man-db man
+need bsdutils script
 if [ -n "$missing" ]; then
   if command -v apt-get >/dev/null 2>&1; then
     echo "installing:$missing"
@@ -372,6 +374,62 @@ for what in "Position Independent Executable" "Stack protected" "Fortify Source 
   grep -q "^ $what: yes" "$tmp/hardening" || fail "hardening-check does not say \"$what: yes\":" "$tmp/hardening"
 done
 ok "the five read yes"
+
+# on_terminal <shell command>: runs it on a new pseudo-terminal (script(1)),
+# with the terminal's settings (stty -g) read before and after; what reached
+# the terminal is in $tmp/terminal, with CR LF as LF, the status in $status.
+# It fails when the settings differ or escape sequences reached the terminal.
+on_terminal() {
+  rm -f "$tmp/stty.before" "$tmp/stty.after" "$tmp/status"
+  timeout 30 script -q -e -c "stty -g >'$tmp/stty.before'; $1; echo \$? >'$tmp/status'; stty -g >'$tmp/stty.after'" \
+    /dev/null </dev/null >"$tmp/terminal.raw" 2>&1 || true
+  if [ ! -s "$tmp/stty.before" ] || [ ! -s "$tmp/stty.after" ] || [ ! -s "$tmp/status" ]; then
+    fail "$1 on a pseudo-terminal did not end within 30 s; the terminal showed:" "$tmp/terminal.raw"
+  fi
+  status=$(cat "$tmp/status")
+  tr -d '\r' <"$tmp/terminal.raw" >"$tmp/terminal"
+  if ! cmp -s "$tmp/stty.before" "$tmp/stty.after"; then
+    cat "$tmp/stty.before" "$tmp/stty.after" >"$tmp/log"
+    fail "$1 changed the terminal's settings (stty -g before, after):" "$tmp/log"
+  fi
+  if grep -q "$(printf '\033')" "$tmp/terminal"; then
+    fail "$1 sent escape sequences to the terminal:" "$tmp/terminal"
+  fi
+}
+
+check "zavelo --help on a terminal: the usage on standard output, status 0, the terminal's settings unchanged"
+on_terminal "/usr/bin/zavelo --help"
+[ "$status" = 0 ] || fail "zavelo --help ended with status $status:" "$tmp/terminal"
+head -n1 "$tmp/terminal" | grep -qx 'Usage: zavelo \[--help | --version\]' ||
+  fail "zavelo --help does not begin with its usage line:" "$tmp/terminal"
+for text in "no other arguments" "Ctrl+\\" "man zavelo"; do
+  grep -qF -- "$text" "$tmp/terminal" || fail "zavelo --help does not say \"$text\":" "$tmp/terminal"
+done
+ok "$(wc -l <"$tmp/terminal") lines, no escape sequence, stty -g the same before and after"
+
+check "zavelo --version on a terminal: zavelo $version, status 0, the terminal's settings unchanged"
+on_terminal "/usr/bin/zavelo --version"
+[ "$status" = 0 ] || fail "zavelo --version ended with status $status:" "$tmp/terminal"
+printf 'zavelo %s\n' "$version" >"$tmp/want"
+expect_same "zavelo --version" "$tmp/want" "$tmp/terminal"
+ok "$(cat "$tmp/terminal")"
+
+check "zavelo --frobnicate on a terminal: the refusal and the usage line on standard error only, status 2"
+on_terminal "/usr/bin/zavelo --frobnicate >'$tmp/out' 2>'$tmp/err'"
+[ "$status" = 2 ] || fail "zavelo --frobnicate ended with status $status:" "$tmp/err"
+[ ! -s "$tmp/out" ] || fail "zavelo --frobnicate wrote to standard output:" "$tmp/out"
+[ ! -s "$tmp/terminal" ] || fail "zavelo --frobnicate wrote to the terminal:" "$tmp/terminal"
+printf '%s\n' "zavelo: unknown argument '--frobnicate'" 'Usage: zavelo [--help | --version]' >"$tmp/want"
+expect_same "zavelo --frobnicate's standard error" "$tmp/want" "$tmp/err"
+ok "$(head -n1 "$tmp/err")"
+
+check "zavelo --version into a full device: the error on standard error, status 1"
+status=0
+/usr/bin/zavelo --version >/dev/full 2>"$tmp/err" || status=$?
+[ "$status" = 1 ] || fail "zavelo --version >/dev/full ended with status $status:" "$tmp/err"
+grep -qx 'zavelo: cannot write to standard output: .*' "$tmp/err" ||
+  fail "zavelo --version >/dev/full does not say that standard output cannot be written:" "$tmp/err"
+ok "$(cat "$tmp/err")"
 
 if command -v man >/dev/null 2>&1; then
   check "man -w zavelo finds /usr/share/man/man1/zavelo.1.gz"

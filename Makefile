@@ -2,7 +2,10 @@
 # make test   build everything and run every test (installs what the tests need)
 # make bench  build and run the benchmarks
 # make fuzz   run every fuzz target for FUZZ_SECONDS seconds
-# make install [DESTDIR=...] [PREFIX=...], make package
+# make install [DESTDIR=...] [PREFIX=...], make uninstall, make package
+#
+# run, install and package need only a C++ compiler and CMake. CMAKE_ARGS
+# goes to CMake's configure step, e.g. CMAKE_ARGS=-DZAVELO_PRINTER_DEVICE=/dev/usb/lp0.
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -10,46 +13,69 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+CMAKE_ARGS ?=
 FUZZERS := fuzz_key_decoder fuzz_line_editor fuzz_reply_field fuzz_redirected_input
 PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied
 
-.PHONY: all build run deps test sanitize fuzz fuzz-build fuzz-corpus bench install package \
-	package-check clean
+.PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench install \
+	uninstall package install-check package-check clean
 
 all: build
 
+# Configured once; again whenever CMAKE_ARGS is given.
+ifneq ($(strip $(CMAKE_ARGS)),)
+.PHONY: $(BUILD)/CMakeCache.txt
+endif
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target zavelo
-	./$(BUILD)/zavelo
+	$(BUILD)/zavelo
 
 deps:
 	./tools/install-test-deps
 
-test: deps build sanitize fuzz-corpus
-	cd $(BUILD) && ctest --output-on-failure
-	$(MAKE) package-check
+# The tests are built whenever GoogleTest is found; here they must be.
+test-build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVELO_TESTS=ON -DZAVELO_REQUIRE_TESTS=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
 
+test: test-build sanitize fuzz-corpus
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error
+	$(MAKE) install-check package-check
+
+# Each file it installs is listed in $(BUILD)/install_manifest.txt, and each
+# directory it makes in $(BUILD)/install_dirs.txt; make uninstall, with the
+# same DESTDIR, removes them.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake -DMODE=install -DBUILD="$(BUILD)" -DPREFIX="$(PREFIX)" -P cmake/Install.cmake
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMODE=uninstall -DBUILD="$(BUILD)" -P cmake/Install.cmake
 
 package: build
 	cmake --build $(BUILD) --target package
 
-# Installs into a scratch folder, lints the manual page, builds the package,
-# installs it with dpkg and removes it again: as root.
+# A build without the test libraries in a scratch folder: make install, the
+# configured manual page, make uninstall; and a configure in the source
+# folder, which must leave the Makefile alone.
+install-check:
+	./tests/package/check_install.sh
+
+# Installs into a scratch folder, checks the manual page, builds the package,
+# lints it, installs it with dpkg, checks the installed program and removes
+# it again: as root.
 package-check: build
 	./tests/package/check_package.sh $(BUILD)
 
 # The unit tests, then the end-to-end tests against the programs, all built
 # with AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize: deps build
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVELO_SANITIZE=ON
+sanitize: test-build
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVELO_SANITIZE=ON -DZAVELO_REQUIRE_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests $(PROGRAMS)
 	./$(ASAN_BUILD)/tests/unit_tests --gtest_brief=1
 	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/e2e_tests --gtest_brief=1

@@ -6,8 +6,9 @@
 # A plain install lays out exactly two files:
 #   <prefix>/bin/zavelo
 #   <prefix>/share/man/man1/zavelo.1
-# The Debian package installs to /usr and carries the manual page compressed,
-# as Debian does (/usr/share/man/man1/zavelo.1.gz); it is compressed in the
+# The Debian package installs to /usr and, as Debian does, carries the manual
+# page compressed (/usr/share/man/man1/zavelo.1.gz), the program stripped, and
+# /usr/share/doc/zavelo/copyright and changelog.gz; all of that is done in the
 # package's staging tree only, so the plain install is not changed by it.
 
 if(NOT TARGET zavelo)
@@ -23,7 +24,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS zavelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/zavelo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${ZAVELO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # --- The Debian package -------------------------------------------------------
 
@@ -31,9 +32,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zavelo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "zavelo maintainers")
-set(CPACK_PACKAGE_CONTACT "zavelo maintainers <maintainers@example.org>")
+set(CPACK_PACKAGE_CONTACT "${ZAVELO_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "recipe browser for the text console")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -51,23 +51,71 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # dpkg-shlibdeps works out Depends from the libraries the binary links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# The manual page is compressed in the staging tree, after CPack has installed
-# into it and before it packs it.
+# The package's documents, from packaging/ and LICENSE: the copyright file in
+# Debian's machine-readable format, with LICENSE's notice as its licence text.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
+  message(FATAL_ERROR "LICENSE: no \"Copyright (c) ...\" line followed by the notice")
+endif()
+set(ZAVELO_COPYRIGHT "${CMAKE_MATCH_1}")
+set(notice "${CMAKE_MATCH_2}")
+string(REGEX REPLACE "\n+$" "" notice "${notice}")
+# In a field's text a blank line is written " ." and every line starts with a blank.
+string(REPLACE "\n\n" "\n.\n" notice "${notice}")
+string(REPLACE "\n" "\n " notice "${notice}")
+set(ZAVELO_LICENSE_NOTICE " ${notice}")
+set(ZAVELO_COPYRIGHT_FILE ${PROJECT_BINARY_DIR}/packaging/copyright)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${ZAVELO_COPYRIGHT_FILE} @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# In the staging tree, after CPack has installed into it and before it packs
+# it, as Debian's own tools would: the manual pages compressed, the documents
+# added under share/doc/zavelo, and every program stripped of its symbols and
+# of the compiler's .comment notes.
 find_program(ZAVELO_GZIP gzip REQUIRED)
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/zavelo_package_man.cmake @ONLY CONTENT [==[
-set(man_dir "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/@CMAKE_INSTALL_MANDIR@")
-file(GLOB pages "${man_dir}/man[1-9]/*.[1-9]")
+find_program(ZAVELO_STRIP NAMES ${CMAKE_STRIP} strip REQUIRED)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/zavelo_package_stage.cmake @ONLY CONTENT [==[
+set(usr "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+
+# gzip -n: no name or time stamp in the header, so the same text gives the same bytes.
+function(compress file)
+  execute_process(COMMAND "@ZAVELO_GZIP@" -9nf "${file}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip ${file} failed: ${status}")
+  endif()
+endfunction()
+
+file(GLOB pages "${usr}/@CMAKE_INSTALL_MANDIR@/man[1-9]/*.[1-9]")
 if(NOT pages)
-  message(FATAL_ERROR "no manual page to compress under ${man_dir}")
+  message(FATAL_ERROR "no manual page to compress under ${usr}/@CMAKE_INSTALL_MANDIR@")
 endif()
 foreach(page IN LISTS pages)
-  # -n: no name or time stamp in the header, so the same page gives the same bytes.
-  execute_process(COMMAND "@ZAVELO_GZIP@" -9nf "${page}" RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "gzip ${page} failed: ${status}")
+  compress("${page}")
+endforeach()
+
+set(doc "${usr}/@CMAKE_INSTALL_DATAROOTDIR@/doc/zavelo")
+file(MAKE_DIRECTORY "${doc}")
+file(CHMOD "${doc}" "${doc}/.." PERMISSIONS
+     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(COPY_FILE "@ZAVELO_COPYRIGHT_FILE@" "${doc}/copyright")
+file(COPY_FILE "@ZAVELO_CHANGELOG@" "${doc}/changelog")
+foreach(file copyright changelog)
+  file(CHMOD "${doc}/${file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endforeach()
+compress("${doc}/changelog")
+
+file(GLOB_RECURSE files LIST_DIRECTORIES false "${usr}/*")
+foreach(file IN LISTS files)
+  file(READ "${file}" magic LIMIT 4 HEX)
+  if(magic STREQUAL "7f454c46")
+    execute_process(COMMAND "@ZAVELO_STRIP@" --remove-section=.comment --remove-section=.note "${file}"
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "strip ${file} failed: ${status}")
+    endif()
   endif()
 endforeach()
 ]==])
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/zavelo_package_man.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/zavelo_package_stage.cmake)
 
 include(CPack)

@@ -5,9 +5,11 @@
 
 #include "browser/program.h"
 #include "catalogue/catalogue.h"
+#include "command_line.h"
 #include "platform/linux/linux_platform.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (std::optional<int> status = zavelo::HandleCommandLine(argc, argv)) return *status;
   try {
     zavelo::platform::LinuxPlatform platform;
     if (std::optional<std::string> problem = platform.Start()) {

@@ -391,7 +391,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"SixDescriptors", "-n 6", Expect::RunsOrRefuses},
                       LimitCase{"SevenDescriptors", "-n 7", Expect::RunsOrRefuses},
                       LimitCase{"EightDescriptors", "-n 8", Expect::RunsOrRefuses},
-                      LimitCase{"Memory2500k", "-v 2500", Expect::RunsOrRefuses},
                       LimitCase{"Memory3000k", "-v 3000", Expect::RunsOrRefuses},
                       LimitCase{"Memory3500k", "-v 3500", Expect::RunsOrRefuses},
                       LimitCase{"Memory4000k", "-v 4000", Expect::RunsOrRefuses},

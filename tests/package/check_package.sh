@@ -2,10 +2,14 @@
 # Checks what zavelo ships, from a build directory:
 #   - the plain install lays out the program and its manual page, nothing else;
 #   - the installed program runs a redirected session to the expected transcript;
-#   - the manual page formats without warnings, lints clean and gives the
-#     README's key map;
+#   - the manual page formats without warnings, lints clean, carries the
+#     changelog's version and date, gives the README's key map, and at 80
+#     columns splits no word with a hyphen its text does not have;
 #   - the Debian package holds the right files and control fields, its Depends
-#     is what dpkg-shlibdeps computes, and it installs and removes cleanly.
+#     is what dpkg-shlibdeps computes, lintian finds nothing in it, and it
+#     installs and removes cleanly;
+#   - the installed program is hardened, and --help, --version and an unknown
+#     argument answer on a terminal and leave its settings as they were.
 #
 # Usage: tests/package/check_package.sh <build dir>
 #
@@ -19,7 +23,8 @@ if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
 fi
 build=$(cd "$1" && pwd)
 src=$(cd "$(dirname "$0")/../.." && pwd)
-man_page=$src/man/zavelo.1
+man_page=$build/man/zavelo.1
+changelog=$src/packaging/changelog
 transcript=$src/tests/e2e/expected/quit_redirected.out
 
 check() { printf 'check: %s\n' "$*"; }
@@ -42,6 +47,10 @@ need groff-base groff
 need mandoc mandoc
 need dpkg-dev dpkg-shlibdeps
 need binutils readelf
+need lintian lintian
+need devscripts hardening-check
+need man-db man
+need bsdutils script
 if [ -n "$missing" ]; then
   if command -v apt-get >/dev/null 2>&1; then
     echo "installing:$missing"
@@ -57,7 +66,27 @@ fi
 if [ "$(dpkg-query -W -f '${db:Status-Status}' zavelo 2>/dev/null || true)" = installed ]; then
   fail "the zavelo package is installed already; this check would replace and remove it (dpkg -r zavelo first)"
 fi
-for f in /usr/bin/zavelo /usr/share/man/man1/zavelo.1.gz; do
+# What the package holds, as dpkg-deb -c shows it (mode, owner, path); a file
+# added to the package is one more line here.
+package_contents() {
+  cat <<'EOF'
+drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/bin/
+-rwxr-xr-x root/root ./usr/bin/zavelo
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/zavelo/
+-rw-r--r-- root/root ./usr/share/doc/zavelo/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/zavelo/copyright
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man1/
+-rw-r--r-- root/root ./usr/share/man/man1/zavelo.1.gz
+EOF
+}
+# The files among them, which dpkg -i puts in place and dpkg -r takes away.
+package_files=$(package_contents | awk '/^-/ { sub(/^\./, "", $3); print $3 }')
+
+for f in $package_files; do
   [ ! -e "$f" ] || fail "$f exists already, not from the zavelo package; this check would overwrite and remove it"
 done
 
@@ -72,6 +101,14 @@ trap 'exit 130' HUP INT TERM
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no CMAKE_PROJECT_VERSION in $build/CMakeCache.txt"
+# The changelog as Debian's own tools read it.
+dpkg-parsechangelog -l "$changelog" >"$tmp/changelog.fields" 2>&1 ||
+  fail "dpkg-parsechangelog cannot read $changelog:" "$tmp/changelog.fields"
+changelog_field() { dpkg-parsechangelog -l "$changelog" -S "$1"; }
+[ "$(changelog_field Version)" = "$version" ] ||
+  fail "the changelog's version is $(changelog_field Version), the build's $version"
+# The date as its sign-off line writes it ("Wed, 23 Dec 2026 12:00:00 +0000").
+release_date=$(LC_ALL=C date -u -d "$(changelog_field Date | awk '{ print $2, $3, $4 }')" +%F)
 arch=$(dpkg --print-architecture)
 echo "build: $build (zavelo $version, $arch)"
 
@@ -117,26 +154,26 @@ f 644 ./usr/local/share/man/man1/zavelo.1
 EOF
 expect_same "the files under DESTDIR (type, mode, path)" "$tmp/want" "$tmp/seen"
 cmp -s "$man_page" "$stage/usr/local/share/man/man1/zavelo.1" ||
-  fail "the installed manual page is not man/zavelo.1"
+  fail "the installed manual page is not the configured one, $man_page"
 ok "usr/local/bin/zavelo and usr/local/share/man/man1/zavelo.1, nothing else"
 
 session "$stage/usr/local/bin/zavelo"
 
 # --- The manual page ---------------------------------------------------------
 
-check "groff -man -Tutf8 -ww -z man/zavelo.1 gives no warnings"
+check "groff -man -Tutf8 -ww -z <build>/man/zavelo.1 gives no warnings"
 groff -man -Tutf8 -ww -z "$man_page" >"$tmp/log" 2>&1 || fail "groff failed:" "$tmp/log"
 [ ! -s "$tmp/log" ] || fail "groff warns:" "$tmp/log"
 ok "no output"
 
-check "mandoc -Tlint man/zavelo.1 is clean"
+check "mandoc -Tlint <build>/man/zavelo.1 is clean"
 mandoc -Tlint "$man_page" >"$tmp/log" 2>&1 || fail "mandoc -Tlint complains:" "$tmp/log"
 [ ! -s "$tmp/log" ] || fail "mandoc -Tlint complains:" "$tmp/log"
 ok "no output"
 
-check "the manual page's title line names zavelo $version"
-grep -q "^\.TH ZAVELO 1 [^ ]* \"zavelo $version\" " "$man_page" ||
-  { grep '^\.TH' "$man_page" >"$tmp/log" || true; fail "its .TH line is not for zavelo $version:" "$tmp/log"; }
+check "the manual page's title line names zavelo $version and the changelog's date, $release_date"
+grep -q "^\.TH ZAVELO 1 $release_date \"zavelo $version\" " "$man_page" ||
+  { grep '^\.TH' "$man_page" >"$tmp/log" || true; fail "its .TH line is not for zavelo $version of $release_date:" "$tmp/log"; }
 ok "$(grep '^\.TH' "$man_page")"
 
 # Each key and its meaning, one "key<TAB>meaning" line each, in order: from the
@@ -207,6 +244,29 @@ man_keys >"$tmp/man.keys"
 expect_same "the key map (README.md -, man/zavelo.1 +)" "$tmp/readme.keys" "$tmp/man.keys"
 ok "$(wc -l <"$tmp/man.keys") keys alike"
 
+# A line that ends in a hyphen after some text splits a word there; joined
+# again, the word must be one the page's text has, hyphen and all ("upper-case"
+# broken after "upper-"), not one the formatter broke ("termi-nal").
+check "man -l at 80 columns splits no word with a hyphen the text does not have"
+LC_ALL=C MANWIDTH=80 man -l "$man_page" >"$tmp/page80" 2>"$tmp/log" || fail "man -l failed:" "$tmp/log"
+[ ! -s "$tmp/log" ] || fail "man -l warns:" "$tmp/log"
+grep -q '^FILES' "$tmp/page80" || fail "man -l gave no FILES section:" "$tmp/page80"
+awk 'split_word != "" { print split_word $1; split_word = "" }
+     /[^ -]-$/ { split_word = $NF }' "$tmp/page80" |
+  sed -e "s/^[(\"']*//" -e "s/[.,;:)\"']*\$//" >"$tmp/splits"
+# The page's text as it reads: escapes undone, fonts dropped.
+sed -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/\\%//g' -e 's/\\&//g' -e "s/\\\\(aq/'/g" \
+    -e 's/\\(lq/"/g' -e 's/\\(rq/"/g' -e 's/\\(dq/"/g' -e 's/\\e/\\/g' "$man_page" >"$tmp/page.text"
+: >"$tmp/broken"
+while IFS= read -r word; do
+  grep -qF -- "$word" "$tmp/page.text" || printf '%s\n' "$word" >>"$tmp/broken"
+done <"$tmp/splits"
+if [ -s "$tmp/broken" ]; then
+  grep -n -A1 -- '[^ -]-$' "$tmp/page80" >>"$tmp/broken" || true
+  fail "words split by a hyphen of the formatter's at 80 columns (joined, then the lines):" "$tmp/broken"
+fi
+ok "$(wc -l <"$tmp/page80") lines; $(wc -l <"$tmp/splits") split at a hyphen, each a word the page has"
+
 # --- The Debian package ------------------------------------------------------
 
 deb=$build/zavelo_${version}_${arch}.deb
@@ -216,20 +276,28 @@ cmake --build "$build" --target package >"$tmp/log" 2>&1 || fail "making the pac
 [ -f "$deb" ] || { ls "$build" >"$tmp/log"; fail "no $deb; the build directory holds:" "$tmp/log"; }
 ok "$deb"
 
-check "dpkg-deb -c: the program and the compressed manual page under /usr, owned by root"
+check "dpkg-deb -c: the program, the compressed manual page, the copyright file and changelog under /usr, owned by root"
 dpkg-deb -c "$deb" >"$tmp/contents" || fail "dpkg-deb -c failed"
 awk '{ print $1, $2, $6 }' "$tmp/contents" | LC_ALL=C sort -k3 >"$tmp/seen"
-cat >"$tmp/want" <<'EOF'
-drwxr-xr-x root/root ./usr/
-drwxr-xr-x root/root ./usr/bin/
--rwxr-xr-x root/root ./usr/bin/zavelo
-drwxr-xr-x root/root ./usr/share/
-drwxr-xr-x root/root ./usr/share/man/
-drwxr-xr-x root/root ./usr/share/man/man1/
--rw-r--r-- root/root ./usr/share/man/man1/zavelo.1.gz
-EOF
+package_contents | LC_ALL=C sort -k3 >"$tmp/want"
 expect_same "the package's contents (mode, owner, path)" "$tmp/want" "$tmp/seen"
-ok "usr/bin/zavelo and usr/share/man/man1/zavelo.1.gz"
+ok "$(echo $package_files)"
+
+check "the package's copyright file and changelog.gz are LICENSE's and packaging/changelog's"
+mkdir "$tmp/unpacked"
+dpkg-deb -x "$deb" "$tmp/unpacked"
+gzip -dc "$tmp/unpacked/usr/share/doc/zavelo/changelog.gz" | cmp -s "$changelog" - ||
+  fail "changelog.gz does not unpack to packaging/changelog"
+copyright=$tmp/unpacked/usr/share/doc/zavelo/copyright
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format:" "$copyright"
+# The licence text, its blank lines written " .", is LICENSE's notice.
+sed -n '/^License: /,$p' "$copyright" | sed -e 1d -e 's/^ //' -e 's/^\.$//' >"$tmp/licence.seen"
+sed -n '/^Copyright (c)/,$p' "$src/LICENSE" | sed -e 1,2d >"$tmp/licence.want"
+expect_same "the copyright file's licence text (LICENSE -, copyright +)" "$tmp/licence.want" "$tmp/licence.seen"
+grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$src/LICENSE")" "$copyright" ||
+  fail "the copyright file does not name LICENSE's copyright holder:" "$copyright"
+ok "$(sed -n 's/^License: //p' "$copyright") licence, $(wc -l <"$tmp/licence.seen") lines as in LICENSE"
 
 check "dpkg-deb -I: package, version, architecture, maintainer, section and description"
 dpkg-deb -I "$deb" >"$tmp/info" || fail "dpkg-deb -I failed"
@@ -238,7 +306,7 @@ for expected in \
     "Package=zavelo" \
     "Version=$version" \
     "Architecture=$arch" \
-    "Maintainer=zavelo maintainers <maintainers@example.org>" \
+    "Maintainer=$(changelog_field Maintainer)" \
     "Section=misc" \
     "Priority=optional"; do
   field=${expected%%=*}
@@ -271,7 +339,16 @@ else
   ok "no Depends field, and dpkg-shlibdeps finds no libraries"
 fi
 
-check "dpkg -i installs /usr/bin/zavelo (stripped) and /usr/share/man/man1/zavelo.1.gz (the manual page)"
+check "lintian --pedantic -I -E finds nothing in the package"
+status=0
+lintian --pedantic -I -E "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err" || status=$?
+# As root it notes that it should not be; nothing else may it say.
+grep -vx 'running with root privileges is not recommended!' "$tmp/lintian.err" >>"$tmp/lintian" || true
+[ ! -s "$tmp/lintian" ] || fail "lintian reports (status $status):" "$tmp/lintian"
+[ "$status" = 0 ] || fail "lintian ended with status $status"
+ok "no tag, status 0 (lintian $(lintian --version | sed 's/^Lintian v//'))"
+
+check "dpkg -i installs every file of the package: the program stripped, the configured manual page"
 package_installed=yes
 dpkg -i "$deb" >"$tmp/log" 2>&1 || fail "dpkg -i failed:" "$tmp/log"
 [ "$(dpkg-query -W -f '${db:Status-Status}' zavelo)" = installed ] || fail "dpkg does not list zavelo as installed"
@@ -281,10 +358,78 @@ if [ ! -f /usr/share/man/man1/zavelo.1.gz ]; then
   fail "no /usr/share/man/man1/zavelo.1.gz after dpkg -i; dpkg's path-exclude settings:" "$tmp/log"
 fi
 gzip -dc /usr/share/man/man1/zavelo.1.gz | cmp -s "$man_page" - ||
-  fail "/usr/share/man/man1/zavelo.1.gz does not unpack to man/zavelo.1"
-readelf -S --wide /usr/bin/zavelo | grep -E '\.symtab|\.debug_' >"$tmp/log" &&
+  fail "/usr/share/man/man1/zavelo.1.gz does not unpack to the configured page, $man_page"
+readelf -S --wide /usr/bin/zavelo | grep -E '\.symtab|\.debug_|\.comment' >"$tmp/log" &&
   fail "/usr/bin/zavelo is not stripped; it has:" "$tmp/log"
-ok "both in place; the page unpacks to man/zavelo.1"
+for f in $package_files; do
+  [ -f "$f" ] || fail "no $f after dpkg -i"
+done
+ok "all in place; the page unpacks to $man_page; the program has no symbols, debugging data or .comment"
+
+check "hardening-check /usr/bin/zavelo: PIE, stack protection, fortified functions, read-only relocations and immediate binding"
+hardening-check /usr/bin/zavelo >"$tmp/hardening" 2>&1 || true
+sed 's/^/  | /' "$tmp/hardening"
+for what in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+            "Read-only relocations" "Immediate binding"; do
+  grep -q "^ $what: yes" "$tmp/hardening" || fail "hardening-check does not say \"$what: yes\":" "$tmp/hardening"
+done
+ok "the five read yes"
+
+# on_terminal <shell command>: runs it on a new pseudo-terminal (script(1)),
+# with the terminal's settings (stty -g) read before and after; what reached
+# the terminal is in $tmp/terminal, with CR LF as LF, the status in $status.
+# It fails when the settings differ or escape sequences reached the terminal.
+on_terminal() {
+  rm -f "$tmp/stty.before" "$tmp/stty.after" "$tmp/status"
+  timeout 30 script -q -e -c "stty -g >'$tmp/stty.before'; $1; echo \$? >'$tmp/status'; stty -g >'$tmp/stty.after'" \
+    /dev/null </dev/null >"$tmp/terminal.raw" 2>&1 || true
+  if [ ! -s "$tmp/stty.before" ] || [ ! -s "$tmp/stty.after" ] || [ ! -s "$tmp/status" ]; then
+    fail "$1 on a pseudo-terminal did not end within 30 s; the terminal showed:" "$tmp/terminal.raw"
+  fi
+  status=$(cat "$tmp/status")
+  tr -d '\r' <"$tmp/terminal.raw" >"$tmp/terminal"
+  if ! cmp -s "$tmp/stty.before" "$tmp/stty.after"; then
+    cat "$tmp/stty.before" "$tmp/stty.after" >"$tmp/log"
+    fail "$1 changed the terminal's settings (stty -g before, after):" "$tmp/log"
+  fi
+  if grep -q "$(printf '\033')" "$tmp/terminal"; then
+    fail "$1 sent escape sequences to the terminal:" "$tmp/terminal"
+  fi
+}
+
+check "zavelo --help on a terminal: the usage on standard output, status 0, the terminal's settings unchanged"
+on_terminal "/usr/bin/zavelo --help"
+[ "$status" = 0 ] || fail "zavelo --help ended with status $status:" "$tmp/terminal"
+head -n1 "$tmp/terminal" | grep -qx 'Usage: zavelo \[--help | --version\]' ||
+  fail "zavelo --help does not begin with its usage line:" "$tmp/terminal"
+for text in "no other arguments" "Ctrl+\\" "man zavelo"; do
+  grep -qF -- "$text" "$tmp/terminal" || fail "zavelo --help does not say \"$text\":" "$tmp/terminal"
+done
+ok "$(wc -l <"$tmp/terminal") lines, no escape sequence, stty -g the same before and after"
+
+check "zavelo --version on a terminal: zavelo $version, status 0, the terminal's settings unchanged"
+on_terminal "/usr/bin/zavelo --version"
+[ "$status" = 0 ] || fail "zavelo --version ended with status $status:" "$tmp/terminal"
+printf 'zavelo %s\n' "$version" >"$tmp/want"
+expect_same "zavelo --version" "$tmp/want" "$tmp/terminal"
+ok "$(cat "$tmp/terminal")"
+
+check "zavelo --frobnicate on a terminal: the refusal and the usage line on standard error only, status 2"
+on_terminal "/usr/bin/zavelo --frobnicate >'$tmp/out' 2>'$tmp/err'"
+[ "$status" = 2 ] || fail "zavelo --frobnicate ended with status $status:" "$tmp/err"
+[ ! -s "$tmp/out" ] || fail "zavelo --frobnicate wrote to standard output:" "$tmp/out"
+[ ! -s "$tmp/terminal" ] || fail "zavelo --frobnicate wrote to the terminal:" "$tmp/terminal"
+printf '%s\n' "zavelo: unknown argument '--frobnicate'" 'Usage: zavelo [--help | --version]' >"$tmp/want"
+expect_same "zavelo --frobnicate's standard error" "$tmp/want" "$tmp/err"
+ok "$(head -n1 "$tmp/err")"
+
+check "zavelo --version into a full device: the error on standard error, status 1"
+status=0
+/usr/bin/zavelo --version >/dev/full 2>"$tmp/err" || status=$?
+[ "$status" = 1 ] || fail "zavelo --version >/dev/full ended with status $status:" "$tmp/err"
+grep -qx 'zavelo: cannot write to standard output: .*' "$tmp/err" ||
+  fail "zavelo --version >/dev/full does not say that standard output cannot be written:" "$tmp/err"
+ok "$(cat "$tmp/err")"
 
 if command -v man >/dev/null 2>&1; then
   check "man -w zavelo finds /usr/share/man/man1/zavelo.1.gz"
@@ -297,14 +442,14 @@ fi
 
 session /usr/bin/zavelo
 
-check "dpkg -r zavelo removes the program and the manual page"
+check "dpkg -r zavelo removes every file of the package"
 dpkg -r zavelo >"$tmp/log" 2>&1 || fail "dpkg -r zavelo failed:" "$tmp/log"
 package_installed=no
-for f in /usr/bin/zavelo /usr/share/man/man1/zavelo.1.gz; do
+for f in $package_files /usr/share/doc/zavelo; do
   [ ! -e "$f" ] || fail "$f is still there after dpkg -r zavelo"
 done
 status=$(dpkg-query -W -f '${db:Status-Status}' zavelo 2>/dev/null || true)
 [ "$status" != installed ] || fail "dpkg still lists zavelo as installed"
-ok "both gone; dpkg's status for zavelo: ${status:-none (it is forgotten)}"
+ok "all gone; dpkg's status for zavelo: ${status:-none (it is forgotten)}"
 
 echo "package check passed"

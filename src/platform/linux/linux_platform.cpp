@@ -13,7 +13,6 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/linux/printer_path.h"
 #include "platform/linux/signals.h"
 
 namespace zavelo::platform {
@@ -56,7 +55,6 @@ LinuxPlatform::LinuxPlatform()
       stdoutIsConsole_(terminal_.onStdout()),
       stderrIsElsewhere_(!terminal_.Shows(2)),
       queue_(stdinIsConsole_),
-      printer_(kPrinterDevicePath),
       wakeFd_(eventfd(0, EFD_CLOEXEC)),
       keyboard_(terminal_.keyFd(), queue_, *this) {
   InstallCrashHandlers();
@@ -107,6 +105,11 @@ void LinuxPlatform::Beep() {
 
 void LinuxPlatform::AlsoToStderr(std::string_view line) {
   if (stderrIsElsewhere_) StderrLine(line);
+}
+
+void LinuxPlatform::OpenPrinter() {
+  if (!printer_) printer_ = MakePrinter();
+  printer_->Open();
 }
 
 void LinuxPlatform::InstallWatcher(KeyWatcher& watcher) {

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "platform/key_queue.h"
 #include "platform/linux/keyboard_thread.h"
-#include "platform/linux/printer_device.h"
+#include "platform/linux/printer.h"
 #include "platform/linux/renderer.h"
 #include "platform/linux/stdin_reader.h"
 #include "platform/linux/terminal.h"
@@ -37,8 +38,10 @@ class LinuxPlatform final : public Platform, private KeyboardEvents {
   void WriteStdout(std::string_view text) override;
   void Beep() override;
   void AlsoToStderr(std::string_view line) override;
-  void OpenPrinter() override { printer_.Open(); }
-  PrinterResult WritePrinter(std::string_view bytes) override { return printer_.Write(bytes); }
+  void OpenPrinter() override;
+  PrinterResult StartPrintJob() override { return printer_->StartJob(); }
+  PrinterResult WritePrinter(std::string_view bytes) override { return printer_->Write(bytes); }
+  PrinterResult EndPrintJob(std::string_view subject) override { return printer_->EndJob(subject); }
   void InstallWatcher(KeyWatcher& watcher) override;
   std::optional<Key> TakeKey() override;
   void WaitForInput() override;
@@ -71,7 +74,7 @@ class LinuxPlatform final : public Platform, private KeyboardEvents {
   bool outputFailed_ = false;
   KeyQueue queue_;
   StdinReader stdin_;
-  PrinterDevice printer_;
+  std::unique_ptr<Printer> printer_;  // made when echo is first switched on
   int wakeFd_;
   KeyboardThread keyboard_;
   // Held while a frame is written, so that giving the terminal away on a

@@ -11,7 +11,8 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZERS := fuzz_key_decoder fuzz_line_editor fuzz_reply_field fuzz_redirected_input
-PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied
+PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied \
+	zavelo_print zavelo_print_pantry zavelo_print_to_stderr
 
 .PHONY: all build run deps test sanitize fuzz fuzz-build fuzz-corpus bench install package \
 	package-check clean
@@ -46,13 +47,14 @@ package: build
 package-check: build
 	./tests/package/check_package.sh $(BUILD)
 
-# The unit tests, then the end-to-end tests against the programs, all built
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit tests, then the end-to-end and printing tests against the
+# programs, all built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVELO_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests $(PROGRAMS)
 	./$(ASAN_BUILD)/tests/unit_tests --gtest_brief=1
 	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/e2e_tests --gtest_brief=1
+	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/print/print_tests --gtest_brief=1
 
 # The fuzz targets need clang (libFuzzer); they build in their own folder.
 fuzz-build: deps

@@ -5,7 +5,7 @@
 # make install [DESTDIR=...] [PREFIX=...], make uninstall, make package
 #
 # run, install and package need only a C++ compiler and CMake. CMAKE_ARGS
-# goes to CMake's configure step, e.g. CMAKE_ARGS=-DZAVELO_PRINTER_DEVICE=/dev/usb/lp0.
+# goes to CMake's configure step, e.g. CMAKE_ARGS=-DZAVELO_PRINTER=/dev/usb/lp0.
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -15,7 +15,8 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_ARGS ?=
 FUZZERS := fuzz_key_decoder fuzz_line_editor fuzz_reply_field fuzz_redirected_input
-PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied
+PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied \
+	zavelo_print zavelo_print_pantry zavelo_print_to_stderr
 
 .PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench install \
 	uninstall package install-check package-check clean
@@ -72,13 +73,14 @@ install-check:
 package-check: build
 	./tests/package/check_package.sh $(BUILD)
 
-# The unit tests, then the end-to-end tests against the programs, all built
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit tests, then the end-to-end and printing tests against the
+# programs, all built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: test-build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVELO_SANITIZE=ON -DZAVELO_REQUIRE_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests $(PROGRAMS)
 	./$(ASAN_BUILD)/tests/unit_tests --gtest_brief=1
 	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/e2e_tests --gtest_brief=1
+	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/print/print_tests --gtest_brief=1
 
 # The fuzz targets need clang (libFuzzer); they build in their own folder.
 fuzz-build: deps

@@ -12,9 +12,23 @@ function(zavelo_roff_text out value)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# The printer that the FILES entry names: the configured one, and the default.
-zavelo_roff_text(ZAVELO_MAN_PRINTER "${ZAVELO_PRINTER_DEVICE}")
-zavelo_roff_text(ZAVELO_MAN_PRINTER_DEFAULT "${ZAVELO_PRINTER_DEVICE_DEFAULT}")
+# Where this build's printer echo goes, for FILES and PRINTING: a device
+# the page names as a file, or a print destination.
+zavelo_roff_text(printer "${ZAVELO_PRINTER}")
+if(ZAVELO_PRINTER MATCHES "^/")
+  set(ZAVELO_MAN_PRINTER_FILES ".TP\n.I ${printer}\nThe printer device that printer echo writes to in this build (see PRINTING).\nIt is opened when printer echo is first switched on.\n")
+  set(ZAVELO_MAN_PRINTER_WHERE "to the printer device\n.IR ${printer} ,\nwritten directly")
+elseif(ZAVELO_PRINTER STREQUAL "default")
+  set(ZAVELO_MAN_PRINTER_FILES "")
+  set(ZAVELO_MAN_PRINTER_WHERE "to the print system's default destination")
+else()
+  set(ZAVELO_MAN_PRINTER_FILES "")
+  set(ZAVELO_MAN_PRINTER_WHERE "to the print destination\n.BR ${printer} ,")
+endif()
+string(REPLACE "\n" "
+" ZAVELO_MAN_PRINTER_FILES "${ZAVELO_MAN_PRINTER_FILES}")
+string(REPLACE "\n" "
+" ZAVELO_MAN_PRINTER_WHERE "${ZAVELO_MAN_PRINTER_WHERE}")
 
 set(ZAVELO_MAN_PAGE ${PROJECT_BINARY_DIR}/man/zavelo.1)
 configure_file(${PROJECT_SOURCE_DIR}/man/zavelo.1.in ${ZAVELO_MAN_PAGE} @ONLY)

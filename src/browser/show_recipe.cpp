@@ -5,9 +5,10 @@ namespace zavelo::browser {
 
 // The recipe's pages in order. At its last page an empty reply goes back to
 // the menu; any other goes on to the next recipe, and after the last recipe
-// to the closing screen.
+// to the closing screen. A print job is named after the recipe shown.
 RecipeOutcome Browser::ShowRecipe(int number) {
   for (int n = number;; ++n) {
+    console_.screen().SetPrintSubject(catalogue_.recipe(n).title());
     for (const Page& page : catalogue_.recipe(n).pages) {
       ShowPage(page);
       if (page.prompt.kind == PromptKind::Continue) continue;

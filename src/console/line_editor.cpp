@@ -19,7 +19,9 @@ bool IsWordChar(char c) {
 }  // namespace
 
 LineEditor::LineEditor(Screen& screen)
-    : screen_(screen), start_(screen.cursor()), scrollsAtStart_(screen.scrolls()) {}
+    : screen_(screen), start_(screen.cursor()), scrollsAtStart_(screen.scrolls()) {
+  screen_.BeginEntry(line_, start_.column);
+}
 
 LineEditor::Outcome LineEditor::Apply(Key key) {
   switch (key.code) {
@@ -176,7 +178,7 @@ Position LineEditor::CursorBefore(std::size_t index) const {
 void LineEditor::Repaint(std::size_t from, std::size_t to) {
   screen_.SetCursor(CursorBefore(from));
   for (std::size_t i = from; i < to; ++i) {
-    screen_.PutChar(i < line_.size() ? line_[i] : ' ');
+    screen_.PutEntryChar(i < line_.size() ? line_[i] : ' ');
   }
   PlaceCursor();
 }

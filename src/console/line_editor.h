@@ -18,6 +18,9 @@ class LineEditor {
 
   // The echo starts at the screen's cursor.
   explicit LineEditor(Screen& screen);
+  ~LineEditor() { screen_.DropEntry(); }
+  LineEditor(const LineEditor&) = delete;
+  LineEditor& operator=(const LineEditor&) = delete;
 
   Outcome Apply(platform::Key key);
 

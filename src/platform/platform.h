@@ -43,7 +43,9 @@ enum class PrinterFault {
 
 struct PrinterResult {
   PrinterFault fault = PrinterFault::None;
-  int error = 0;  // the system's error number, 0 when none
+  // The cause as a number, 0 when none: for a device the system's error
+  // number; for a print queue the print system's status code.
+  int error = 0;
 };
 
 // Thrown by EndProcess once everything is put back; main returns the status.
@@ -70,8 +72,15 @@ class Platform {
   // A line for standard error, written only when it is not the display's
   // terminal (there the screen already shows it).
   virtual void AlsoToStderr(std::string_view line) = 0;
+
+  // The printer echo goes to. It is opened when echo is first switched on;
+  // each time echo is on, the first line echoed starts a print job, and the
+  // end of echo ends the job, printed, named after its subject (a recipe's
+  // title, or empty).
   virtual void OpenPrinter() = 0;
+  virtual PrinterResult StartPrintJob() = 0;
   virtual PrinterResult WritePrinter(std::string_view bytes) = 0;
+  virtual PrinterResult EndPrintJob(std::string_view subject) = 0;
 
   // The keyboard.
   virtual void InstallWatcher(KeyWatcher& watcher) = 0;

@@ -38,10 +38,10 @@ tar -C "$src" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude
 
 # --- A configure in the source folder -------------------------------------------
 
-check "cmake -DZAVELO_PRINTER_DEVICE=... in the source folder fails and leaves the Makefile as it is"
+check "cmake -DZAVELO_PRINTER=... in the source folder fails and leaves the Makefile as it is"
 cp "$copy/Makefile" "$tmp/Makefile.before"
 status=0
-(cd "$copy" && cmake -DZAVELO_PRINTER_DEVICE=/dev/usb/lp0 .) >"$tmp/log" 2>&1 || status=$?
+(cd "$copy" && cmake -DZAVELO_PRINTER=/dev/usb/lp0 .) >"$tmp/log" 2>&1 || status=$?
 [ "$status" != 0 ] || fail "the configure in the source folder succeeded:" "$tmp/log"
 grep -q "^ *cmake -S \. -B build" "$tmp/log" ||
   fail "the configure does not say how to configure instead:" "$tmp/log"
@@ -58,7 +58,7 @@ echo other >"$stage/usr/local/bin/other-program"
 (cd "$stage" && find . -printf '%y %p\n' | LC_ALL=C sort) >"$tmp/stage.before"
 
 check "make install, with GoogleTest and Google Benchmark not looked for, builds and installs the program"
-args="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DZAVELO_PRINTER_DEVICE=$printer"
+args="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DZAVELO_PRINTER=$printer"
 make -C "$copy" install JOBS="$jobs" DESTDIR="$stage" PREFIX=/usr/local CMAKE_ARGS="$args" >"$tmp/log" 2>&1 ||
   fail "make install failed:" "$tmp/log"
 grep -q "GoogleTest not found: the tests are left out" "$tmp/log" ||
@@ -67,6 +67,9 @@ grep -q "GoogleTest not found: the tests are left out" "$tmp/log" ||
 (cd "$stage" && find . -printf '%y %p\n' | LC_ALL=C sort) >"$tmp/seen"
 cat "$tmp/stage.before" - <<'EOF2' | LC_ALL=C sort >"$tmp/want"
 f ./usr/local/bin/zavelo
+d ./usr/local/libexec
+d ./usr/local/libexec/zavelo
+f ./usr/local/libexec/zavelo/zavelo-print
 d ./usr/local/share
 d ./usr/local/share/man
 d ./usr/local/share/man/man1

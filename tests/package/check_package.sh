@@ -73,6 +73,9 @@ package_contents() {
 drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/bin/
 -rwxr-xr-x root/root ./usr/bin/zavelo
+drwxr-xr-x root/root ./usr/libexec/
+drwxr-xr-x root/root ./usr/libexec/zavelo/
+-rwxr-xr-x root/root ./usr/libexec/zavelo/zavelo-print
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/zavelo/
@@ -138,7 +141,7 @@ session() {
 # --- The plain install -------------------------------------------------------
 
 stage=$tmp/stage
-check "DESTDIR=<tmp> cmake --install <build> --prefix /usr/local lays out the program and the manual page only"
+check "DESTDIR=<tmp> cmake --install <build> --prefix /usr/local lays out the program, its print helper and the manual page only"
 DESTDIR=$stage cmake --install "$build" --prefix /usr/local >"$tmp/log" 2>&1 ||
   fail "cmake --install failed:" "$tmp/log"
 (cd "$stage" && find . -mindepth 1 -printf '%y %m %p\n' | LC_ALL=C sort -k3) >"$tmp/seen"
@@ -147,6 +150,9 @@ d 755 ./usr
 d 755 ./usr/local
 d 755 ./usr/local/bin
 f 755 ./usr/local/bin/zavelo
+d 755 ./usr/local/libexec
+d 755 ./usr/local/libexec/zavelo
+f 755 ./usr/local/libexec/zavelo/zavelo-print
 d 755 ./usr/local/share
 d 755 ./usr/local/share/man
 d 755 ./usr/local/share/man/man1
@@ -155,7 +161,7 @@ EOF
 expect_same "the files under DESTDIR (type, mode, path)" "$tmp/want" "$tmp/seen"
 cmp -s "$man_page" "$stage/usr/local/share/man/man1/zavelo.1" ||
   fail "the installed manual page is not the configured one, $man_page"
-ok "usr/local/bin/zavelo and usr/local/share/man/man1/zavelo.1, nothing else"
+ok "usr/local/bin/zavelo, usr/local/libexec/zavelo/zavelo-print and usr/local/share/man/man1/zavelo.1, nothing else"
 
 session "$stage/usr/local/bin/zavelo"
 
@@ -323,10 +329,11 @@ sed 1d "$tmp/description" >"$tmp/long"
 ! grep -qv '^ [^ ]' "$tmp/long" || fail "the long description has badly formed lines:" "$tmp/description"
 ok "fields as expected; the description has a summary and $(wc -l <"$tmp/long") lines more"
 
-check "Depends is exactly what dpkg-shlibdeps computes for $build/zavelo"
+helper=$build/stage/libexec/zavelo/zavelo-print
+check "Depends is exactly what dpkg-shlibdeps computes for $build/zavelo and its print helper"
 mkdir -p "$tmp/shlibs/debian"
 : >"$tmp/shlibs/debian/control"
-(cd "$tmp/shlibs" && dpkg-shlibdeps -O "$build/zavelo") >"$tmp/shlibdeps" 2>"$tmp/log" ||
+(cd "$tmp/shlibs" && dpkg-shlibdeps -O "$build/zavelo" "$helper") >"$tmp/shlibdeps" 2>"$tmp/log" ||
   fail "dpkg-shlibdeps failed:" "$tmp/log"
 want=$(sed -n 's/^shlibs:Depends=//p' "$tmp/shlibdeps")
 if dpkg-deb -f "$deb" | grep -q '^Depends:'; then
@@ -359,8 +366,10 @@ if [ ! -f /usr/share/man/man1/zavelo.1.gz ]; then
 fi
 gzip -dc /usr/share/man/man1/zavelo.1.gz | cmp -s "$man_page" - ||
   fail "/usr/share/man/man1/zavelo.1.gz does not unpack to the configured page, $man_page"
-readelf -S --wide /usr/bin/zavelo | grep -E '\.symtab|\.debug_|\.comment' >"$tmp/log" &&
-  fail "/usr/bin/zavelo is not stripped; it has:" "$tmp/log"
+for program in /usr/bin/zavelo /usr/libexec/zavelo/zavelo-print; do
+  readelf -S --wide "$program" | grep -E '\.symtab|\.debug_|\.comment' >"$tmp/log" &&
+    fail "$program is not stripped; it has:" "$tmp/log"
+done
 for f in $package_files; do
   [ -f "$f" ] || fail "no $f after dpkg -i"
 done

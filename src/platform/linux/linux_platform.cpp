@@ -11,7 +11,6 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/linux/printer_path.h"
 #include "platform/linux/signals.h"
 
 namespace zavelo::platform {
@@ -46,7 +45,7 @@ void Wake(int fd) {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform() : queue_(false), owner_(queue_, *this), printer_(kPrinterDevicePath) {}
+LinuxPlatform::LinuxPlatform() : queue_(false), owner_(queue_, *this) {}
 
 LinuxPlatform::~LinuxPlatform() {
   owner_.GiveBack();
@@ -97,6 +96,11 @@ void LinuxPlatform::Beep() {
 
 void LinuxPlatform::AlsoToStderr(std::string_view line) {
   if (stderrIsElsewhere_) owner_.Message(line);
+}
+
+void LinuxPlatform::OpenPrinter() {
+  if (!printer_) printer_ = MakePrinter();
+  printer_->Open();
 }
 
 // The keyboard watcher goes in with raw mode: from now on the program's keys

@@ -3,11 +3,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/key_queue.h"
-#include "platform/linux/printer_device.h"
+#include "platform/linux/printer.h"
 #include "platform/linux/renderer.h"
 #include "platform/linux/stdin_reader.h"
 #include "platform/linux/terminal_owner.h"
@@ -32,8 +33,10 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   void WriteStdout(std::string_view text) override;
   void Beep() override;
   void AlsoToStderr(std::string_view line) override;
-  void OpenPrinter() override { printer_.Open(); }
-  PrinterResult WritePrinter(std::string_view bytes) override { return printer_.Write(bytes); }
+  void OpenPrinter() override;
+  PrinterResult StartPrintJob() override { return printer_->StartJob(); }
+  PrinterResult WritePrinter(std::string_view bytes) override { return printer_->Write(bytes); }
+  PrinterResult EndPrintJob(std::string_view subject) override { return printer_->EndJob(subject); }
   void InstallWatcher(KeyWatcher& watcher) override;
   std::optional<Key> TakeKey() override;
   void WaitForInput() override;
@@ -73,7 +76,7 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   std::chrono::steady_clock::time_point bellSecond_{};
   bool outputFailed_ = false;
   StdinReader stdin_;
-  PrinterDevice printer_;
+  std::unique_ptr<Printer> printer_;  // made when echo is first switched on
   int wakeFd_ = -1;
   std::atomic<bool> redraw_{false};
   std::atomic<int> resizedRows_{0};

@@ -1,24 +1,27 @@
 // The printer device that printer echo writes to. It is opened only when echo
 // is first switched on, for appending, never created or truncated, and never
-// waited for: a printer that is not ready is a timeout.
+// waited for: a printer that is not ready is a timeout. A job is only what
+// is written to it between echo on and off.
 #pragma once
 
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/linux/printer.h"
 
 namespace zavelo::platform {
 
-class PrinterDevice {
+class PrinterDevice final : public Printer {
  public:
   explicit PrinterDevice(const char* path) : path_(path) {}
-  ~PrinterDevice();
+  ~PrinterDevice() override;
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
 
-  void Open();
+  void Open() override;
+  PrinterResult StartJob() override { return {}; }
   // A failed open is reported at the first write.
-  PrinterResult Write(std::string_view bytes);
+  PrinterResult Write(std::string_view bytes) override;
+  PrinterResult EndJob(std::string_view) override { return {}; }
 
  private:
   const char* path_;

@@ -44,10 +44,26 @@ void ScriptedPlatform::Beep() {
   if (!options_.stdoutIsConsole) stdout_ += '\a';
 }
 
+PrinterResult ScriptedPlatform::StartPrintJob() {
+  jobs_.emplace_back();
+  return {};
+}
+
+// Bytes written while no job is open go to the printer only, so that tests
+// comparing the jobs with all that was printed see them.
 PrinterResult ScriptedPlatform::WritePrinter(std::string_view bytes) {
   if (printerOpenError_ != 0) return PrinterResultFromErrno(printerOpenError_);
   if (printerWriteError_ != 0) return PrinterResultFromErrno(printerWriteError_);
   printer_ += bytes;
+  if (!jobs_.empty() && !jobs_.back().ended) jobs_.back().text += bytes;
+  return {};
+}
+
+PrinterResult ScriptedPlatform::EndPrintJob(std::string_view subject) {
+  if (!jobs_.empty()) {
+    jobs_.back().subject = subject;
+    jobs_.back().ended = true;
+  }
   return {};
 }
 

@@ -21,6 +21,13 @@ struct ScriptedOptions {
   SystemVersion version{3, 30};
 };
 
+// A print job as the printer got it.
+struct PrintJob {
+  std::string text;
+  std::string subject;
+  bool ended = false;
+};
+
 // Thrown when the program waits for a key and the script has none left.
 struct ScriptExhausted {};
 
@@ -62,7 +69,9 @@ class ScriptedPlatform final : public Platform, private RowObserver {
   const std::vector<ScreenShot>& waits() const { return waits_; }
   const std::string& stdoutBytes() const { return stdout_; }
   const std::vector<std::string>& stderrLines() const { return stderr_; }
+  // Everything written to the printer, and the same split into its jobs.
   const std::string& printerBytes() const { return printer_; }
+  const std::vector<PrintJob>& printJobs() const { return jobs_; }
   bool printerOpened() const { return printerOpened_; }
   int beeps() const { return beeps_; }
   const std::vector<int>& sleeps() const { return sleeps_; }
@@ -79,7 +88,9 @@ class ScriptedPlatform final : public Platform, private RowObserver {
   void Beep() override;
   void AlsoToStderr(std::string_view line) override { stderr_.emplace_back(line); }
   void OpenPrinter() override { printerOpened_ = true; }
+  PrinterResult StartPrintJob() override;
   PrinterResult WritePrinter(std::string_view bytes) override;
+  PrinterResult EndPrintJob(std::string_view subject) override;
   void InstallWatcher(KeyWatcher& watcher) override;
   std::optional<Key> TakeKey() override;
   void WaitForInput() override;
@@ -115,6 +126,7 @@ class ScriptedPlatform final : public Platform, private RowObserver {
   std::string stdout_;
   std::vector<std::string> stderr_;
   std::string printer_;
+  std::vector<PrintJob> jobs_;
   int beeps_ = 0;
   std::vector<int> sleeps_;
 };

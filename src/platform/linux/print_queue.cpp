@@ -1,0 +1,248 @@
+#include "platform/linux/print_queue.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "print/protocol.h"
+
+extern char** environ;
+
+namespace zavelo::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kJobName = "zavelo";
+// A print system that has not answered by then is not ready.
+constexpr auto kAnswerWait = std::chrono::seconds(30);
+// The helper ends at once after its answer, or when its socket closes.
+constexpr auto kExitWait = std::chrono::seconds(2);
+constexpr std::size_t kMaxAnswer = 256;
+
+constexpr PrinterResult Failure(PrinterFault fault, int error) { return {fault, error}; }
+
+PrinterFault FaultOf(print::FaultKind kind) {
+  switch (kind) {
+    case print::FaultKind::Timeout: return PrinterFault::Timeout;
+    case print::FaultKind::OutOfPaper: return PrinterFault::OutOfPaper;
+    case print::FaultKind::Fault: return PrinterFault::Fault;
+    case print::FaultKind::Unavailable: return PrinterFault::Unavailable;
+    case print::FaultKind::Denied: return PrinterFault::PermissionDenied;
+    case print::FaultKind::Other: break;
+  }
+  return PrinterFault::Other;
+}
+
+// "fault <kind> <hhhh>", as the helper says it; nothing for anything else.
+std::optional<PrinterResult> ParseFault(std::string_view answer) {
+  std::string_view prefix = print::kFault;
+  if (!answer.starts_with(prefix) || answer.size() <= prefix.size() || answer[prefix.size()] != ' ') {
+    return std::nullopt;
+  }
+  answer.remove_prefix(prefix.size() + 1);
+  std::size_t blank = answer.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  std::string_view name = answer.substr(0, blank);
+  std::string_view number = answer.substr(blank + 1);
+  int status = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), status, 16);
+  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  for (std::size_t i = 0; i < print::kFaultKindNames.size(); ++i) {
+    if (print::kFaultKindNames[i] == name) {
+      return Failure(FaultOf(static_cast<print::FaultKind>(i)), status);
+    }
+  }
+  return std::nullopt;
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+// Fixed relative to this program's own executable, so that nothing from
+// outside (environment, current folder) chooses what runs; empty if the
+// executable cannot be told, with error saying why.
+std::string HelperPath(const char* relative, int& error) {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self);
+  if (n <= 0 || n == static_cast<ssize_t>(sizeof self)) {
+    error = n < 0 ? errno : ENAMETOOLONG;
+    return {};
+  }
+  std::string path(self, static_cast<std::size_t>(n));
+  path.erase(path.rfind('/') + 1);
+  return path + relative;
+}
+
+// The helper starts with every signal at its default and none blocked (this
+// process blocks some and ignores SIGPIPE), and in a session of its own:
+// the terminal's keys and hang-up never reach it, and it never reads the
+// terminal. Its standard input and output are the socket, its standard
+// error nothing.
+int SpawnHelper(const std::string& path, const std::string& destination, int socket, pid_t& pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_adddup2(&actions, socket, 0);
+  posix_spawn_file_actions_adddup2(&actions, socket, 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  sigset_t none;
+  sigset_t all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  sigdelset(&all, SIGKILL);
+  sigdelset(&all, SIGSTOP);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+  std::string program = path;
+  std::string where = destination;
+  char* argv[] = {program.data(), where.data(), nullptr};
+  int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return error;
+}
+
+}  // namespace
+
+PrintQueue::~PrintQueue() { Finish({}); }
+
+PrinterResult PrintQueue::StartJob() {
+  Finish({});
+  if (PrinterResult result = Spawn(); result.fault != PrinterFault::None) return result;
+  return Await(print::kReady);
+}
+
+PrinterResult PrintQueue::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::string_view part = bytes.substr(0, print::kMaxMessage);
+    if (PrinterResult result = Send(print::kLine, part); result.fault != PrinterFault::None) return result;
+    bytes.remove_prefix(part.size());
+  }
+  return {};
+}
+
+PrinterResult PrintQueue::EndJob(std::string_view subject) {
+  std::string title(kJobName);
+  if (!subject.empty()) title += ": " + std::string(subject);
+  if (PrinterResult result = Send(print::kPrint, title); result.fault != PrinterFault::None) return result;
+  return Finish(Await(print::kPrinted));
+}
+
+PrinterResult PrintQueue::Spawn() {
+  int error = 0;
+  std::string path = HelperPath(helper_, error);
+  if (path.empty()) return Failure(PrinterFault::Other, error);
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return Failure(PrinterFault::Other, errno);
+  error = SpawnHelper(path, destination_, pair[1], pid_);
+  close(pair[1]);
+  if (error != 0) {
+    close(pair[0]);
+    pid_ = -1;
+    return Failure(PrinterFault::Other, error);
+  }
+  socket_ = pair[0];
+  return {};
+}
+
+PrinterResult PrintQueue::Send(std::string_view word, std::string_view text) {
+  if (socket_ < 0) return Failure(PrinterFault::Fault, EPIPE);
+  std::string message(word);
+  message += ' ' + std::to_string(text.size()) + '\n';
+  message += text;
+  PrinterResult result = SendAll(message);
+  return result.fault == PrinterFault::None ? result : Finish(result);
+}
+
+// Never blocks for long: a helper that takes nothing for that long is a
+// printer that is not ready.
+PrinterResult PrintQueue::SendAll(std::string_view bytes) {
+  Clock::time_point deadline = Clock::now() + kAnswerWait;
+  while (!bytes.empty()) {
+    ssize_t n = send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return Failure(PrinterFault::Fault, errno);
+    pollfd ready{socket_, POLLOUT, 0};
+    int waited = poll(&ready, 1, MillisecondsLeft(deadline));
+    if (waited == 0) return Failure(PrinterFault::Timeout, ETIMEDOUT);
+    if (waited < 0 && errno != EINTR) return Failure(PrinterFault::Other, errno);
+  }
+  return {};
+}
+
+// One line from the helper: the answer expected, or a fault. A helper that
+// ends without answering has lost the job.
+PrinterResult PrintQueue::Await(std::string_view answer) {
+  if (socket_ < 0) return Failure(PrinterFault::Fault, EPIPE);
+  Clock::time_point deadline = Clock::now() + kAnswerWait;
+  std::string line;
+  for (;;) {
+    pollfd ready{socket_, POLLIN, 0};
+    int waited = poll(&ready, 1, MillisecondsLeft(deadline));
+    if (waited == 0) return Finish(Failure(PrinterFault::Timeout, ETIMEDOUT));
+    if (waited < 0) {
+      if (errno == EINTR) continue;
+      return Finish(Failure(PrinterFault::Other, errno));
+    }
+    char c;
+    ssize_t n = recv(socket_, &c, 1, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Finish(Failure(PrinterFault::Fault, errno));
+    if (n == 0) return Finish(Failure(PrinterFault::Fault, 0));
+    if (c != '\n') {
+      if (line.size() == kMaxAnswer) return Finish(Failure(PrinterFault::Other, EPROTO));
+      line += c;
+      continue;
+    }
+    if (line == answer) return {};
+    std::optional<PrinterResult> fault = ParseFault(line);
+    return Finish(fault ? *fault : Failure(PrinterFault::Other, EPROTO));
+  }
+}
+
+// Closes the socket, which drops any job not yet printed, and waits for the
+// helper to end; one that does not is ended. Returns result.
+PrinterResult PrintQueue::Finish(PrinterResult result) {
+  if (socket_ >= 0) {
+    close(socket_);
+    socket_ = -1;
+  }
+  if (pid_ <= 0) return result;
+  Clock::time_point deadline = Clock::now() + kExitWait;
+  while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      break;
+    }
+    timespec pause{0, 2'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  pid_ = -1;
+  return result;
+}
+
+}  // namespace zavelo::platform

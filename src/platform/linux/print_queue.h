@@ -1,0 +1,49 @@
+// Printer echo through the system's print service. The browser does not
+// link or load the print system's library: a helper program does, started
+// for each job on a socket of its own (print/protocol.h says what they say).
+// The helper holds the job until it is told to print it. If this process
+// ends before that, however it ends (SIGKILL included), the socket closes
+// and the helper drops the job: no signal handler has anything to do.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/linux/printer.h"
+
+namespace zavelo::platform {
+
+class PrintQueue final : public Printer {
+ public:
+  // destination: a print destination's name, or empty for the print
+  // system's default; helper: the helper's path relative to the folder of
+  // this program's executable.
+  PrintQueue(std::string destination, const char* helper)
+      : destination_(std::move(destination)), helper_(helper) {}
+  ~PrintQueue() override;
+  PrintQueue(const PrintQueue&) = delete;
+  PrintQueue& operator=(const PrintQueue&) = delete;
+
+  // Switching echo on starts nothing.
+  void Open() override {}
+  // Starts the helper, which checks the destination before it answers.
+  PrinterResult StartJob() override;
+  PrinterResult Write(std::string_view bytes) override;
+  PrinterResult EndJob(std::string_view subject) override;
+
+ private:
+  PrinterResult Spawn();
+  PrinterResult Send(std::string_view word, std::string_view text);
+  PrinterResult SendAll(std::string_view bytes);
+  PrinterResult Await(std::string_view answer);
+  PrinterResult Finish(PrinterResult result);
+
+  std::string destination_;
+  const char* helper_;
+  pid_t pid_ = -1;
+  int socket_ = -1;
+};
+
+}  // namespace zavelo::platform

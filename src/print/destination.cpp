@@ -1,0 +1,93 @@
+#include "print/destination.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace zavelo::print {
+
+namespace {
+
+constexpr int kConnectMs = 10'000;
+// Shorter than the browser's wait for an answer, so that a print system
+// that hangs is reported as such rather than as a helper that does not answer.
+constexpr double kRequestSeconds = 20.0;
+
+const Fault kNoScheduler{FaultKind::Unavailable, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE};
+
+int GiveUp(http_t*, void*) { return 0; }
+
+bool Failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+int Number(const char* text) { return text != nullptr ? std::atoi(text) : 0; }
+
+}  // namespace
+
+Destination::~Destination() {
+  if (dest_ != nullptr) cupsFreeDests(1, dest_);
+}
+
+// The print system's scheduler, as its settings name it; none if it cannot
+// be reached in time.
+http_t* Destination::Connect() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs,
+                              nullptr);
+  if (http != nullptr) httpSetTimeout(http, kRequestSeconds, GiveUp, nullptr);
+  return http;
+}
+
+// The destination's state comes with it; Validate-Job then asks the print
+// system itself whether a plain-text job from this user would be taken.
+std::optional<Fault> Destination::Check() {
+  http_t* http = Connect();
+  if (http == nullptr) return kNoScheduler;
+  std::optional<Fault> fault = CheckOn(http);
+  httpClose(http);
+  return fault;
+}
+
+std::optional<Fault> Destination::CheckOn(http_t* http) {
+  dest_ = cupsGetNamedDest(http, name_, nullptr);
+  if (dest_ == nullptr) return FaultOfStatus(cupsLastError(), false);
+  const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest_->num_options, dest_->options);
+  const char* state = cupsGetOption("printer-state", dest_->num_options, dest_->options);
+  const char* reasons = cupsGetOption("printer-state-reasons", dest_->num_options, dest_->options);
+  std::optional<Fault> fault = FaultOfState(accepting == nullptr || std::string_view(accepting) != "false",
+                                            Number(state), reasons != nullptr ? reasons : "");
+  if (fault) return fault;
+  ipp_t* request = ippNewRequest(IPP_OP_VALIDATE_JOB);
+  const char* uri = cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri != nullptr ? uri : "");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_TEXT);
+  ippDelete(cupsDoRequest(http, request, "/"));
+  ipp_status_t status = cupsLastError();
+  if (Failed(status)) return FaultOfStatus(status, false);
+  return std::nullopt;
+}
+
+// Create-Job tells whether the job is taken; what fails after it has lost
+// the job, which is then cancelled so that no part of it prints.
+std::optional<Fault> Destination::Print(const char* title, std::string_view text) {
+  http_t* http = Connect();
+  if (http == nullptr) return kNoScheduler;
+  cups_dinfo_t* info = cupsCopyDestInfo(http, dest_);
+  int job = 0;
+  ipp_status_t status = cupsCreateDestJob(http, dest_, info, &job, title, 0, nullptr);
+  std::optional<Fault> fault;
+  if (Failed(status) || job <= 0) {
+    fault = FaultOfStatus(status, false);
+  } else {
+    http_status_t sent = cupsStartDestDocument(http, dest_, info, job, title, CUPS_FORMAT_TEXT, 0, nullptr, 1);
+    if (sent == HTTP_STATUS_CONTINUE) sent = cupsWriteRequestData(http, text.data(), text.size());
+    status = sent == HTTP_STATUS_CONTINUE ? cupsFinishDestDocument(http, dest_, info) : cupsLastError();
+    if (sent != HTTP_STATUS_CONTINUE || Failed(status)) {
+      fault = FaultOfStatus(Failed(status) ? status : IPP_STATUS_ERROR_INTERNAL, true);
+      cupsCancelDestJob(http, dest_, job);
+    }
+  }
+  cupsFreeDestInfo(info);
+  httpClose(http);
+  return fault;
+}
+
+}  // namespace zavelo::print

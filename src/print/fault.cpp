@@ -1,0 +1,58 @@
+#include "print/fault.h"
+
+#include <cups/ipp.h>
+
+namespace zavelo::print {
+
+namespace {
+
+// A reason keyword without its severity: "media-empty-error" is "media-empty".
+std::string_view BaseOf(std::string_view reason) {
+  for (std::string_view suffix : {"-report", "-warning", "-error"}) {
+    if (reason.ends_with(suffix)) return reason.substr(0, reason.size() - suffix.size());
+  }
+  return reason;
+}
+
+bool HasReason(std::string_view reasons, std::string_view wanted) {
+  while (!reasons.empty()) {
+    std::size_t comma = reasons.find(',');
+    if (BaseOf(reasons.substr(0, comma)) == wanted) return true;
+    if (comma == std::string_view::npos) break;
+    reasons.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+Fault FaultOfStatus(int status, bool sending) {
+  if (sending) return {FaultKind::Fault, status};
+  switch (status) {
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_NOT_FOUND:
+    case IPP_STATUS_ERROR_GONE:
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+    case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
+      return {FaultKind::Unavailable, status};
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+      return {FaultKind::Denied, status};
+    case IPP_STATUS_ERROR_JOB_CANCELED:
+      return {FaultKind::Fault, status};
+    default:
+      return {FaultKind::Other, status};
+  }
+}
+
+// Out of paper says more than stopped, so it goes first.
+std::optional<Fault> FaultOfState(bool accepting, int state, std::string_view reasons) {
+  if (!accepting) return Fault{FaultKind::Unavailable, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS};
+  if (HasReason(reasons, "media-empty")) return Fault{FaultKind::OutOfPaper, 0};
+  if (state == IPP_PSTATE_STOPPED || HasReason(reasons, "offline")) return Fault{FaultKind::Timeout, 0};
+  return std::nullopt;
+}
+
+}  // namespace zavelo::print

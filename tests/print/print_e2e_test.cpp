@@ -1,0 +1,420 @@
+// Printer echo through the print system, on the real program in a terminal
+// of its own, against the tests' own scheduler: what each job holds, where
+// jobs begin and end, what a fatal signal leaves (nothing), and the report
+// for each way the print system can refuse.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "pty_run.h"
+#include "scheduler.h"
+
+namespace zavelo::print_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using e2e::Describe;
+using e2e::ExpectTerminalGivenBack;
+using e2e::PtyProcess;
+using e2e::Replay;
+using e2e::ShowsText;
+using e2e::TempDir;
+using e2e::WaitForPrompt;
+
+constexpr std::string_view kCtrlP = "\x10";
+constexpr std::string_view kCtrlBackslash = "\x1c";
+constexpr std::string_view kBackspace = "\x7f";
+constexpr auto kJobWait = std::chrono::seconds(10);
+
+Scheduler* gScheduler = nullptr;
+
+// One scheduler for the whole run, started before the first test and
+// stopped after the last one, whatever the tests did; should the test
+// program itself die, the scheduler gets SIGTERM with it.
+class SchedulerEnvironment final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    scheduler_ = std::make_unique<Scheduler>(ZAVELO_PRINT_TEST_DIR);
+    std::string why;
+    ASSERT_TRUE(scheduler_->Start(why)) << why;
+    // The print system's own settings lead every client to it, and nothing
+    // of the machine's (client.conf, lpoptions, a user's default) is read.
+    std::string client = scheduler_->folder() + "/client";
+    std::filesystem::create_directories(client + "/home");
+    setenv("CUPS_SERVER", scheduler_->socket().c_str(), 1);
+    setenv("CUPS_SERVERROOT", client.c_str(), 1);
+    setenv("HOME", (client + "/home").c_str(), 1);
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+    gScheduler = scheduler_.get();
+  }
+
+  void TearDown() override {
+    gScheduler = nullptr;
+    if (!scheduler_) return;
+    if (::testing::UnitTest::GetInstance()->failed_test_count() > 0) {
+      scheduler_->Keep();
+      std::printf("the scheduler's folder is kept: %s\n", scheduler_->folder().c_str());
+    }
+    scheduler_.reset();
+  }
+
+ private:
+  std::unique_ptr<Scheduler> scheduler_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SchedulerEnvironment);
+
+// Sets an environment variable for one test's program, and puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string HelperPath() {
+  return e2e::BuildDir() + "/stage/libexec/zavelo/zavelo-print";
+}
+
+// Helpers running from this build, found by their executable.
+int RunningHelpers() {
+  int running = 0;
+  std::error_code ignored;
+  std::string helper = std::filesystem::weakly_canonical(HelperPath(), ignored);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", error);
+    if (!error && exe == helper) ++running;
+  }
+  return running;
+}
+
+bool NoHelperRunning() {
+  auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (RunningHelpers() > 0) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The program waits for a reply with text on the screen.
+bool WaitedAt(const std::string& out, const std::string& text) {
+  return out.ends_with(e2e::kCursorShown) && ShowsText(out, text);
+}
+
+// A page as it was written: its lines, then its prompt, ended on a row of
+// its own or left for the reply after it.
+std::string Written(const browser::Page& page) {
+  std::string text;
+  for (std::string_view line : page.lines) text += std::string(line) + "\r\n";
+  text += page.prompt.text;
+  if (page.prompt.form == browser::PromptForm::NextLine) text += "\r\n";
+  return text;
+}
+
+const browser::Page& FirstPage(int recipe) { return catalogue::Catalogue().recipe(recipe).pages.front(); }
+
+std::string Title(int recipe) {
+  return "zavelo: " + std::string(catalogue::Catalogue().recipe(recipe).title());
+}
+
+// The program on its own terminal; its standard error is a file.
+struct Session {
+  explicit Session(const std::string& program = e2e::Binary())
+      : program({program}, {.stderrFile = dir.File("err")}) {}
+
+  void AtMenu() { ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?")) << Replay(program.output()).Row(17); }
+  void AtPrompt(const std::string& text) { ASSERT_TRUE(WaitForPrompt(program, text)) << program.output(); }
+  void Wait(const std::string& text) {
+    ASSERT_TRUE(program.ReadUntil([&](const std::string& out) { return ShowsText(out, text); })) << text;
+  }
+  // The key that ends a stop is dropped if it comes too soon: sent until the end.
+  std::optional<int> EndWithKeys() {
+    std::optional<int> status;
+    for (int i = 0; i < 100 && !(status = program.WaitForExit(std::chrono::milliseconds(50))); ++i) {
+      program.Send("x");
+    }
+    return status;
+  }
+
+  TempDir dir;
+  PtyProcess program;
+};
+
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(gScheduler, nullptr) << "no scheduler for the tests";
+    before_ = gScheduler->LastJobId();
+  }
+  void TearDown() override { EXPECT_TRUE(NoHelperRunning()) << "a print helper was left running"; }
+
+  // Waits for count jobs printed since the test began.
+  std::vector<CapturedJob> Printed(std::size_t count) {
+    auto deadline = Clock::now() + kJobWait;
+    std::vector<CapturedJob> jobs = gScheduler->PrintedAfter(before_);
+    while (jobs.size() < count && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      jobs = gScheduler->PrintedAfter(before_);
+    }
+    return jobs;
+  }
+  int JobsSinceStart() const { return gScheduler->LastJobId() - before_; }
+
+  int before_ = 0;
+};
+
+TEST_F(PrintTest, OneJobHoldsWhatTheScreenShowedWhileEchoWasOn) {
+  Session s;
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("5\r");
+  s.AtPrompt("press ENTER to return to Main Menu");
+  s.program.Send(kCtrlP);
+  s.program.Send("\r");
+  s.AtMenu();
+  s.program.Send("QUIT\r");
+  s.AtPrompt("Please press ENTER");
+  s.program.Send("\r");
+  ASSERT_EQ(Describe(s.program.WaitForExit().value_or(-1)), "exit 0");
+  std::vector<CapturedJob> jobs = Printed(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)));
+  EXPECT_EQ(jobs[0].title, Title(5));
+  EXPECT_EQ(jobs[0].queue, kDefaultQueue);
+  EXPECT_EQ(JobsSinceStart(), 1);
+}
+
+TEST_F(PrintTest, TwoRoundsOfEchoGiveTwoJobs) {
+  Session s;
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("5\r");
+  s.AtPrompt("press ENTER to return to Main Menu");
+  s.program.Send(kCtrlP);
+  s.program.Send("\r");
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("QUIT\r");
+  s.AtPrompt("Please press ENTER");
+  s.program.Send(kCtrlP);
+  s.program.Send("\r");
+  ASSERT_EQ(Describe(s.program.WaitForExit().value_or(-1)), "exit 0");
+  std::vector<CapturedJob> jobs = Printed(2);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)));
+  EXPECT_EQ(jobs[1].text.substr(0, 6), "QUIT\r\n");
+  EXPECT_NE(jobs[1].text.find("Please press ENTER"), std::string::npos) << jobs[1].text;
+  EXPECT_EQ(jobs[1].title, "zavelo");
+}
+
+TEST_F(PrintTest, EchoLeftOnAtQuitPrintsEverythingAtTheEnd) {
+  Session s;
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("QUIT\r");
+  s.AtPrompt("Please press ENTER");
+  EXPECT_EQ(JobsSinceStart(), 0) << "a job reached the print system before echo ended";
+  s.program.Send("\r");
+  ASSERT_EQ(Describe(s.program.WaitForExit().value_or(-1)), "exit 0");
+  std::vector<CapturedJob> jobs = Printed(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  e2e::VtEmulator screen = Replay(s.program.output());
+  std::string shown = "QUIT\r\n";
+  for (int row = 1; row <= 10; ++row) shown += screen.Row(row) + "\r\n";
+  EXPECT_EQ(jobs[0].text, shown);
+  EXPECT_EQ(jobs[0].title, "zavelo");
+}
+
+TEST_F(PrintTest, ABreakPrintsWhatWasShownUpToIt) {
+  Session s;
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("5\r");
+  s.AtPrompt("press ENTER to return to Main Menu");
+  s.program.Send(kCtrlBackslash);
+  s.Wait("Hit any key");
+  ASSERT_EQ(Describe(s.EndWithKeys().value_or(-1)), "exit 0");
+  std::vector<CapturedJob> jobs = Printed(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)) + "*Break*");
+}
+
+// The job is the helper's until the browser says print; a browser killed
+// with echo on leaves no job at all, and no helper behind it.
+class SignalTest : public PrintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalTest, AFatalSignalWithEchoOnPrintsNothing) {
+  Session s;
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("5\r");
+  s.AtPrompt("press ENTER to return to Main Menu");
+  ASSERT_EQ(RunningHelpers(), 1) << "echo on and lines echoed, but no print helper";
+  s.program.Signal(GetParam());
+  std::optional<int> status = s.program.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(Describe(*status), "signal " + std::to_string(GetParam()));
+  if (GetParam() != SIGKILL) ExpectTerminalGivenBack(s.program);
+  EXPECT_TRUE(NoHelperRunning());
+  EXPECT_EQ(JobsSinceStart(), 0);
+  EXPECT_TRUE(gScheduler->PrintedAfter(before_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGKILL),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// Each way the print system refuses: the setting or tool that makes it so
+// (for the default destination, LPDEST chooses the queue), and the report.
+struct RefusalCase {
+  const char* name;
+  const char* queue;  // LPDEST, or none
+  const char* server;  // CUPS_SERVER instead of the tests' scheduler, or none
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+  const char* report;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusalTest : public PrintTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, ReportsItWithStatus1AndGivesTheTerminalBack) {
+  const RefusalCase& c = GetParam();
+  std::string deadSocket = gScheduler->folder() + "/nobody-listens.sock";
+  ScopedEnv queue("LPDEST", c.queue);
+  ScopedEnv server("CUPS_SERVER", c.server != nullptr ? deadSocket.c_str() : nullptr);
+  if (!c.before.empty()) {
+    ASSERT_TRUE(RunTool(c.before));
+  }
+  Session s;
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("2\r");
+  // A refusal at the start of the job comes with the first line; one that
+  // only the job itself meets, when echo ends it.
+  std::string prompt(FirstPage(2).prompt.text);
+  ASSERT_TRUE(s.program.ReadUntil([&](const std::string& out) {
+    return ShowsText(out, "in ZAVELO at") || WaitedAt(out, prompt);
+  })) << s.program.output();
+  if (!ShowsText(s.program.output(), "in ZAVELO at")) s.program.Send(kCtrlP);
+  s.Wait("Hit any key");
+  std::optional<int> status = s.EndWithKeys();
+  if (!c.after.empty()) {
+    EXPECT_TRUE(RunTool(c.after));
+  }
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(Describe(*status), "exit 1");
+  ExpectTerminalGivenBack(s.program);
+  EXPECT_EQ(s.dir.Read("err"), std::string(c.report) + "\n");
+  EXPECT_TRUE(ShowsText(s.program.output(), c.report));
+  EXPECT_TRUE(gScheduler->PrintedAfter(before_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"SchedulerNotRunning", nullptr, "dead", {}, {}, "Device unavailable in ZAVELO at 0002:0502"},
+        RefusalCase{"UnknownDestination", "no-such-queue", nullptr, {}, {},
+                    "Device unavailable in ZAVELO at 0002:0406"},
+        RefusalCase{"RejectingJobs", "closed", nullptr, {"/usr/sbin/cupsreject", "closed"},
+                    {"/usr/sbin/cupsaccept", "closed"}, "Device unavailable in ZAVELO at 0002:0506"},
+        RefusalCase{"Stopped", "halted", nullptr, {"/usr/sbin/cupsdisable", "halted"},
+                    {"/usr/sbin/cupsenable", "halted"}, "Device timeout in ZAVELO at 0002:0000"},
+        RefusalCase{"Offline", "faraway", nullptr, {}, {}, "Device timeout in ZAVELO at 0002:0000"},
+        RefusalCase{"OutOfPaper", "paperless", nullptr, {}, {}, "Out of paper in ZAVELO at 0002:0000"},
+        RefusalCase{"UserNotAllowed", "private", nullptr, {}, {}, "Permission denied in ZAVELO at 0002:0403"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// A destination named when the program is built, not the default one.
+TEST_F(PrintTest, ABuildForANamedDestinationPrintsThere) {
+  Session s(e2e::Variant("zavelo_print_pantry"));
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("QUIT\r");
+  s.AtPrompt("Please press ENTER");
+  s.program.Send("\r");
+  ASSERT_EQ(Describe(s.program.WaitForExit().value_or(-1)), "exit 0");
+  std::vector<CapturedJob> jobs = Printed(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].queue, "pantry");
+}
+
+// A printer cannot take a character back: typing a, b, Backspace, 7 shows
+// "a7", and the printer gets "a7", through the print queue or a device.
+struct EditedReplyCase {
+  const char* name;
+  const char* variant;  // the program built for the case, or the default one
+  bool toDevice;        // the variant's device is its standard error
+};
+
+void PrintTo(const EditedReplyCase& c, std::ostream* os) { *os << c.name; }
+
+class EditedReplyTest : public PrintTest, public ::testing::WithParamInterface<EditedReplyCase> {};
+
+TEST_P(EditedReplyTest, IsPrintedAsItIsShown) {
+  const EditedReplyCase& c = GetParam();
+  Session s(c.variant != nullptr ? e2e::Variant(c.variant) : e2e::Binary());
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  for (std::string_view key : {std::string_view("a"), std::string_view("b"), kBackspace, std::string_view("7")}) {
+    s.program.Send(key);
+  }
+  ASSERT_TRUE(s.program.ReadUntil([](const std::string& out) {
+    return Replay(out).Row(17) == "Your Selection > ? a7";
+  })) << Replay(s.program.output()).Row(17);
+  s.program.Send("\r");
+  s.AtPrompt("Press ENTER when ready");
+  s.program.Send(kCtrlP);
+  std::string printed;
+  if (c.toDevice) {
+    printed = s.dir.Read("err");
+  } else if (std::vector<CapturedJob> jobs = Printed(1); jobs.size() == 1) {
+    printed = jobs[0].text;
+  }
+  s.program.Signal(SIGTERM);
+  s.program.WaitForExit();
+  EXPECT_EQ(printed.substr(0, 4), "a7\r\n") << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, EditedReplyTest,
+                         ::testing::Values(EditedReplyCase{"PrintQueue", nullptr, false},
+                                           EditedReplyCase{"Device", "zavelo_print_to_stderr", true}),
+                         [](const ::testing::TestParamInfo<EditedReplyCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace zavelo::print_test

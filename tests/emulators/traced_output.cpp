@@ -1,6 +1,7 @@
 #include "traced_output.h"
 
 #include <cstdio>
+#include <map>
 
 namespace zavelo::emulators {
 
@@ -37,11 +38,31 @@ bool Is(std::string_view line, std::string_view call) {
   return line.find("<... " + std::string(call) + " resumed>") != std::string_view::npos;
 }
 
+// Whether the call on this line writes to a terminal: strace -y shows its
+// descriptor as 3</dev/pts/5>. A call cut in two names its descriptor only
+// in its first part, which is remembered by the thread's id.
+bool ToTerminal(std::string_view line) {
+  std::size_t open = line.find('(');
+  if (open == std::string_view::npos) return false;
+  std::string_view rest = line.substr(open + 1);
+  std::size_t name = rest.find('<');
+  std::size_t comma = rest.find(',');
+  if (name == std::string_view::npos || name > comma) return false;
+  std::string_view path = rest.substr(name + 1);
+  return path.substr(0, 9) == "/dev/pts/" || path.substr(0, 8) == "/dev/tty";
+}
+
 // Which call a dump that follows this line belongs to: with several threads
 // a call may be cut in two ("<unfinished ...>", then "resumed"), and its
 // data is dumped after the second part.
-std::string* DumpTarget(std::string_view line, TracedBytes& bytes) {
-  if (Is(line, "write") || Is(line, "writev")) return &bytes.written;
+std::string* DumpTarget(std::string_view line, TracedBytes& bytes, std::map<std::string, bool>& unfinished) {
+  std::string thread(line.substr(0, line.find(' ')));
+  bool resumed = line.find("resumed>") != std::string_view::npos;
+  if (Is(line, "write") || Is(line, "writev")) {
+    bool terminal = resumed ? unfinished[thread] : ToTerminal(line);
+    if (line.find("<unfinished ...>") != std::string_view::npos) unfinished[thread] = terminal;
+    return terminal ? &bytes.written : nullptr;
+  }
   if (Is(line, "read")) return &bytes.read;
   return nullptr;
 }
@@ -51,6 +72,7 @@ std::string* DumpTarget(std::string_view line, TracedBytes& bytes) {
 TracedBytes ReadTrace(std::string_view trace) {
   TracedBytes bytes;
   std::string* target = nullptr;
+  std::map<std::string, bool> unfinished;
   for (std::size_t start = 0;;) {
     std::size_t end = trace.find('\n', start);
     if (end == std::string_view::npos) return bytes;
@@ -58,7 +80,7 @@ TracedBytes ReadTrace(std::string_view trace) {
     if (line.substr(0, kDumpStart.size()) == kDumpStart) {
       if (target != nullptr) AppendDumpLine(line, *target);
     } else {
-      target = DumpTarget(line, bytes);
+      target = DumpTarget(line, bytes, unfinished);
     }
     start = end + 1;
   }

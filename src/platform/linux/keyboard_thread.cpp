@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,9 +16,11 @@ namespace zavelo::platform {
 
 namespace {
 
-// The thread needs little: a small stack keeps it cheap, and lets it start
-// where memory is short.
-constexpr std::size_t kStackSize = 256 * 1024;
+// The thread needs little. Its stack is part of the program's image, so that
+// starting it, after the first screen is out, takes no memory the program
+// does not have already; its lowest page is a guard.
+constexpr std::size_t kPage = 4096;
+alignas(kPage) char gStack[256 * 1024];
 char gAltStack[64 * 1024];
 
 void Signal(int fd) {
@@ -39,14 +42,20 @@ KeyboardThread::~KeyboardThread() {
   if (nudgeFd_ >= 0) close(nudgeFd_);
 }
 
-int KeyboardThread::Start() {
+int KeyboardThread::Open() {
+  mprotect(gStack, kPage, PROT_NONE);
   stopFd_ = eventfd(0, EFD_CLOEXEC);
   if (stopFd_ < 0) return errno;
   nudgeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (nudgeFd_ < 0) return errno;
+  return 0;
+}
+
+int KeyboardThread::Start() {
+  if (running_) return 0;
   pthread_attr_t attributes;
   if (int error = pthread_attr_init(&attributes)) return error;
-  pthread_attr_setstacksize(&attributes, kStackSize);
+  pthread_attr_setstack(&attributes, gStack + kPage, sizeof gStack - kPage);
   sigset_t mask;
   BlockEndingSignals(mask);  // the thread takes them only in its wait, once the terminal is raw
   int error = pthread_create(&thread_, &attributes, &KeyboardThread::Main, this);

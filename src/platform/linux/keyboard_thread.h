@@ -44,9 +44,13 @@ class KeyboardThread {
   KeyboardThread(const KeyboardThread&) = delete;
   KeyboardThread& operator=(const KeyboardThread&) = delete;
 
-  // Makes what the thread needs and starts it, taking signals only; the
-  // error number if something could not be made.
+  // Makes the descriptors the thread needs; the error number if one could
+  // not be made.
+  int Open();
+  // Starts the thread; the error number if it could not be started. Until
+  // then keys stay with the terminal and the taken signals wait.
   int Start();
+  bool running() const { return running_; }
   // keyFd: the terminal to read from now that raw mode is on, or -1. From
   // now on the thread also takes the ending signals sent from outside, so
   // that one still ends the program while its main thread waits to write.

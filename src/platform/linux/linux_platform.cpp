@@ -155,8 +155,13 @@ bool LinuxPlatform::Flush(int waitMs) {
   return !outputFailed_;
 }
 
+// The first screen is out before the keyboard thread starts.
 void LinuxPlatform::FlushOrEnd() {
   if (!Flush(TerminalOwner::kForever)) EndProcess(kFailure);
+  if (std::optional<std::string> problem = owner_.StartKeyboard()) {
+    owner_.Message(*problem);
+    EndProcess(kFailure);
+  }
 }
 
 void LinuxPlatform::DrawScreen(int waitMs) {

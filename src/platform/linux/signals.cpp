@@ -73,11 +73,24 @@ void ForEachFromOutside(Each each) {
 constexpr int kEndingFlags = SA_ONSTACK;
 
 // Installs handler unless the signal was ignored at start; true if it did.
+// One call both installs it and reads what was there; one found ignored is
+// put back at once (the signals are blocked meanwhile, and a signal pending
+// when SIG_IGN is set again is dropped).
 bool Install(int signo, void (*handler)(int), int flags, const sigset_t* mask = nullptr) {
-  sigaction(signo, nullptr, &gAtStart[signo]);
+  struct sigaction action{};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  if (mask != nullptr) {
+    action.sa_mask = *mask;
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
+  sigaction(signo, &action, &gAtStart[signo]);
   gIgnoredAtStart[signo] = gAtStart[signo].sa_handler == SIG_IGN;
-  if (gIgnoredAtStart[signo]) return false;
-  Handle(signo, handler, flags, mask);
+  if (gIgnoredAtStart[signo]) {
+    sigaction(signo, &gAtStart[signo], nullptr);
+    return false;
+  }
   gInstalled[signo] = true;
   return true;
 }
@@ -86,6 +99,10 @@ bool Install(int signo, void (*handler)(int), int flags, const sigset_t* mask = 
 
 void InstallSignalHandlers(RestoreFunction restore) {
   gRestore = restore;
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   UseAlternateStack(gMainAltStack, sizeof gMainAltStack);
   sigemptyset(&gEndingSet);
   ForEachFromOutside([](int signo) { sigaddset(&gEndingSet, signo); });
@@ -93,8 +110,9 @@ void InstallSignalHandlers(RestoreFunction restore) {
   ForEachFromOutside([](int signo) {
     if (!Install(signo, Ending, kEndingFlags, &gEndingSet)) sigdelset(&gEndingSet, signo);
   });
-  sigaction(SIGPIPE, nullptr, &gAtStart[SIGPIPE]);
-  Handle(SIGPIPE, SIG_IGN, 0);
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &gAtStart[SIGPIPE]);
   gInstalled[SIGPIPE] = true;
 
   sigset_t taken;
@@ -102,7 +120,12 @@ void InstallSignalHandlers(RestoreFunction restore) {
   for (int signo : kTaken) {
     if (Install(signo, Note, 0)) sigaddset(&taken, signo);
   }
-  pthread_sigmask(SIG_BLOCK, &taken, &gMaskAtStart);
+  gMaskAtStart = before;
+  sigset_t blocked = before;
+  for (int signo : kTaken) {
+    if (sigismember(&taken, signo)) sigaddset(&blocked, signo);
+  }
+  pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
   gWaitMaskWithEnding = gMaskAtStart;
   for (int signo : kTaken) sigdelset(&gWaitMaskWithEnding, signo);
   ForEachFromOutside([](int signo) { sigdelset(&gWaitMaskWithEnding, signo); });

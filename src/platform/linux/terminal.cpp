@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <string>
+#include <initializer_list>
 
 namespace zavelo::platform {
 
@@ -35,17 +34,10 @@ bool Readable(int fd) {
   return flags >= 0 && (flags & O_ACCMODE) != O_WRONLY;
 }
 
-// A second open of the same terminal: a file description of the program's
-// own, whose O_NONBLOCK no one else changes and that never blocks.
-int OpenQuick(int fd) {
-  std::string path = "/proc/self/fd/" + std::to_string(fd);
-  return open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
-
 }  // namespace
 
 Terminal::~Terminal() {
-  for (int fd : {quickFd_, ownKeyFd_, ownFd_}) {
+  for (int fd : {ownKeyFd_, ownFd_}) {
     if (fd >= 0) close(fd);
   }
 }
@@ -69,8 +61,6 @@ int Terminal::Open() {
     if (ownKeyFd_ < 0 && OutOfResources(errno)) return errno;
     if (ownKeyFd_ >= 0 && SameTerminal(ownKeyFd_, displayFd_)) keyFd_ = ownKeyFd_;
   }
-  quickFd_ = OpenQuick(displayFd_);
-  if (quickFd_ < 0 && OutOfResources(errno)) return errno;
   return 0;
 }
 

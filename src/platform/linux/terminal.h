@@ -28,10 +28,6 @@ class Terminal {
   // The keyboard: standard input when it is this terminal; -1 when the
   // terminal cannot be read.
   int keyFd() const { return keyFd_; }
-  // Writes that must be able to give up: the display through a description
-  // of its own that never blocks (the display itself if none could be had).
-  int quickFd() const { return quickFd_ >= 0 ? quickFd_ : displayFd_; }
-  bool quickIsOwn() const { return quickFd_ >= 0; }
   bool onStdout() const { return displayFd_ == 1; }
   bool onStdin() const { return keyFd_ == 0; }
   // Whether fd is this same terminal.
@@ -47,7 +43,6 @@ class Terminal {
   int keyFd_ = -1;
   int ownFd_ = -1;
   int ownKeyFd_ = -1;
-  int quickFd_ = -1;
 };
 
 }  // namespace zavelo::platform

@@ -27,9 +27,7 @@ constexpr char kShowCursor[] = "\x1b[?25h";
 // What the restore needs, written before raw mode is on and read by signal
 // handlers: plain data and atomics only.
 struct Saved {
-  int fd = -1;       // the display, for its modes
-  int quickFd = -1;  // the display, for writes that must be able to give up
-  bool quickIsOwn = false;
+  int fd = -1;  // the display
   termios modes{};
   char keypadOff[32] = {};
   std::size_t keypadOffLength = 0;
@@ -76,28 +74,36 @@ bool Writable(int fd, int waitMs) {
   return ready > 0 && (wanted.revents & POLLOUT) != 0;
 }
 
-// Async-signal-safe. A terminal that is slow, or whose shared description
-// another program made non-blocking, is waited for, up to waitMs in all (for
-// ever if negative); false once it fails or the time is up, with errno set.
-// On a description that may block, bytes are written only once the terminal
-// can take some, so that a bounded wait stays bounded.
-bool WriteWithin(int fd, const char* bytes, std::size_t count, int waitMs, bool neverBlocks) {
+// Async-signal-safe. Writes to the display, whose description is shared
+// with the shell and may have been made non-blocking by another program: a
+// terminal that is slow is waited for, as long as it takes (waitMs negative)
+// or up to waitMs in all, and false comes once it fails or the time is up,
+// with errno set. A bounded write never waits inside write: it waits in poll
+// until the terminal can take bytes, then writes no more than a terminal
+// that can take any takes at once.
+constexpr std::size_t kTakenAtOnce = 256;
+
+bool WriteWithin(int fd, const char* bytes, std::size_t count, int waitMs) {
   timespec start;
   clock_gettime(CLOCK_MONOTONIC, &start);
   while (count > 0) {
     int left = waitMs < 0 ? -1 : std::max(0, waitMs - MillisecondsSince(start));
-    if (!neverBlocks && left >= 0 && !Writable(fd, left)) {
-      errno = EAGAIN;
-      return false;
+    std::size_t chunk = count;
+    if (waitMs >= 0) {
+      if (!Writable(fd, left)) {
+        errno = EAGAIN;
+        return false;
+      }
+      chunk = std::min(count, kTakenAtOnce);
     }
-    ssize_t n = write(fd, bytes, count);
+    ssize_t n = write(fd, bytes, chunk);
     if (n > 0) {
       bytes += n;
       count -= static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      if (left == 0 || !Writable(fd, left)) {
+      if (!Writable(fd, left)) {
         errno = EAGAIN;
         return false;
       }
@@ -128,7 +134,7 @@ void RestoreTerminal(int waitMs) {
   Append(bytes, length, gSaved.keypadOff, gSaved.keypadOffLength);
   Append(bytes, length, kShowCursor, sizeof kShowCursor - 1);
   if (!gAtLineStart.load()) Append(bytes, length, "\r\n", 2);
-  WriteWithin(gSaved.quickFd, bytes, length, waitMs, gSaved.quickIsOwn);
+  WriteWithin(gSaved.fd, bytes, length, waitMs);
   gAtLineStart.store(true);
   tcflush(gSaved.fd, TCIFLUSH);
   tcsetattr(gSaved.fd, TCSANOW, &gSaved.modes);
@@ -181,7 +187,7 @@ std::string Problem(const char* what, int error) {
 }
 
 bool WriteAllTo(int fd, std::string_view text) {
-  return WriteWithin(fd, text.data(), text.size(), TerminalOwner::kGiveUpMs, false);
+  return WriteWithin(fd, text.data(), text.size(), TerminalOwner::kGiveUpMs);
 }
 
 }  // namespace
@@ -190,9 +196,12 @@ std::optional<std::string> TerminalOwner::Start() {
   if (int error = descriptors_.Take()) return Problem("cannot start", error);
   if (int error = terminal_.Open()) return Problem("cannot start", error);
   gSaved.fd = terminal_.displayFd();
-  gSaved.quickFd = terminal_.quickFd();
-  gSaved.quickIsOwn = terminal_.quickIsOwn();
   InstallSignalHandlers(&RestoreBeforeEnd);
+  if (int error = keyboard_.Open()) return Problem("cannot start", error);
+  return std::nullopt;
+}
+
+std::optional<std::string> TerminalOwner::StartKeyboard() {
   if (int error = keyboard_.Start()) return Problem("cannot start", error);
   return std::nullopt;
 }
@@ -259,11 +268,14 @@ bool TerminalOwner::Write(std::string_view bytes, int waitMs) {
   return WriteLocked(bytes, waitMs);
 }
 
+// An ending signal waits while bytes go out, and the keyboard thread takes
+// it meanwhile; before that thread runs, it is taken here at once.
 bool TerminalOwner::WriteLocked(std::string_view bytes, int waitMs) {
-  EndingSignalsHeld held;
+  std::optional<EndingSignalsHeld> held;
+  if (keyboard_.running()) held.emplace();
   Busy writing(gWriter);
   if (!writing.ok() || !gRaw.load() || lost_.load()) return true;
-  return WriteWithin(gSaved.quickFd, bytes.data(), bytes.size(), waitMs, gSaved.quickIsOwn);
+  return WriteWithin(gSaved.fd, bytes.data(), bytes.size(), waitMs);
 }
 
 void TerminalOwner::Message(std::string_view line) {

@@ -6,9 +6,12 @@
 //   2. which terminal, and the descriptors the run needs on it;
 //   3. the signals, handled before anything can wait for them (one ignored
 //      at start stays ignored);
-//   4. the keyboard thread, which takes the signals with a meaning.
+//   4. what the keyboard thread needs.
 // Any of them failing is one line for standard error, and the terminal is
-// never touched. Then, when the program installs its keyboard watcher,
+// never touched. The keyboard thread itself, which takes the signals with a
+// meaning and reads keys while the program draws, is started once the first
+// frame is out (StartKeyboard): nothing needs it before the program first
+// waits, and the first screen is not kept waiting for it. Then, when the program installs its keyboard watcher,
 // TakeTerminal:
 //   5. in the background, the mode change stops the process until it is
 //      brought to the foreground; it can be killed meanwhile;
@@ -77,6 +80,8 @@ class TerminalOwner final : private KeyboardEvents {
   std::optional<std::string> Start();
   // Steps 5 to 7; the line to print if the terminal cannot be set up.
   std::optional<std::string> TakeTerminal();
+  // The line to print if the keyboard thread cannot be started.
+  std::optional<std::string> StartKeyboard();
   // The program's own end.
   void GiveBack();
 

@@ -99,7 +99,7 @@ Rows PageRows(const browser::Page& page) {
   return rows;
 }
 
-TEST(ResizeTest, ASmallerTerminalAndBackShowsTheWholePageAgain) {
+TEST(ResizeTest, ASmallerTerminalSaysWhyAndBackShowsTheWholePageAgain) {
   ProgramPane program;
   ASSERT_TRUE(program.pane.WaitForRow(17, "Your Selection > ?"));
   program.pane.Text("15");
@@ -108,7 +108,9 @@ TEST(ResizeTest, ASmallerTerminalAndBackShowsTheWholePageAgain) {
   ASSERT_TRUE(program.pane.WaitFor([&](const Rows& rows) { return rows == page; })) << program.pane.Dump();
   program.pane.Text("typed");
   program.pane.Resize(60, 20);
+  // Clipped, with the reason on the top row.
   Rows clipped(page.begin(), page.begin() + 20);
+  clipped[0] = "zavelo: needs a terminal of 80x24 or more; this one is 60x20";
   for (std::string& row : clipped) {
     row = row.substr(0, 60);
     row = row.substr(0, row.find_last_not_of(' ') + 1);

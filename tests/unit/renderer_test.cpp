@@ -143,6 +143,31 @@ TEST_F(RendererTest, ASmallTerminalIsClippedAndRedrawnWhenItGrows) {
   ExpectShown(25, 80);
 }
 
+// The notice stands over the top row, clipped like it, while the screen
+// changes under it; once gone, the row shows the screen again.
+TEST_F(RendererTest, ANoticeStandsOverTheTopRowUntilItGoes) {
+  screen.Blank();
+  Write(screen, 1, 1, "TITLE");
+  Write(screen, 2, 1, "second");
+  Frame();
+  VtEmulator small(20, 30);
+  terminal = small;
+  renderer.Resize(20, 30);
+  renderer.SetNotice("needs a terminal of 80x24 or more; this one is 30x20");
+  Frame();
+  EXPECT_EQ(terminal.Row(1), "needs a terminal of 80x24 or m");
+  EXPECT_EQ(terminal.Row(2), "second");
+  Write(screen, 1, 1, "OTHER");
+  Write(screen, 2, 1, "changed");
+  Frame();
+  EXPECT_EQ(terminal.Row(1), "needs a terminal of 80x24 or m");
+  EXPECT_EQ(terminal.Row(2), "changed");
+  renderer.SetNotice("");
+  Frame();
+  EXPECT_EQ(terminal.Row(1), "OTHER");
+  EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
+}
+
 TEST_F(RendererTest, InvalidateDrawsEverythingAgain) {
   screen.Blank();
   Write(screen, 5, 5, "kept");

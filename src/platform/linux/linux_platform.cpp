@@ -43,6 +43,16 @@ void Wake(int fd) {
   [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
 }
 
+// Said at start, where it ends the program, and at the top of the screen
+// while a resized terminal is too small.
+std::optional<std::string> SizeProblem(TerminalSize size) {
+  if (size.rows == 0 || size.columns == 0) return std::nullopt;  // it does not say
+  if (size.columns >= kNeededColumns && size.rows >= kNeededRows) return std::nullopt;
+  return "zavelo: needs a terminal of " + std::to_string(kNeededColumns) + "x" +
+         std::to_string(kNeededRows) + " or more; this one is " + std::to_string(size.columns) +
+         "x" + std::to_string(size.rows);
+}
+
 }  // namespace
 
 LinuxPlatform::LinuxPlatform() : queue_(false), owner_(queue_, *this) {}
@@ -65,17 +75,9 @@ std::optional<std::string> LinuxPlatform::Start() {
   frame_.reserve(16 * 1024);
   TerminalSize size = terminal.Size();
   if (size.rows > 0 && size.columns > 0) renderer_.Resize(size.rows, size.columns);
-  return SizeProblem();
+  return SizeProblem(size);
 }
 
-std::optional<std::string> LinuxPlatform::SizeProblem() const {
-  TerminalSize size = owner_.terminal().Size();
-  if (size.rows == 0 || size.columns == 0) return std::nullopt;  // it does not say
-  if (size.columns >= kNeededColumns && size.rows >= kNeededRows) return std::nullopt;
-  return "zavelo: needs a terminal of " + std::to_string(kNeededColumns) + "x" +
-         std::to_string(kNeededRows) + " or more; this one is " + std::to_string(size.columns) +
-         "x" + std::to_string(size.rows);
-}
 
 // A kernel's release numbers say nothing of the services the program needs:
 // every Linux that can run it provides them all.
@@ -165,7 +167,11 @@ void LinuxPlatform::FlushOrEnd() {
 }
 
 void LinuxPlatform::DrawScreen(int waitMs) {
-  if (int rows = resizedRows_.exchange(0)) renderer_.Resize(rows, resizedColumns_.load());
+  if (int rows = resizedRows_.exchange(0)) {
+    int columns = resizedColumns_.load();
+    renderer_.Resize(rows, columns);
+    renderer_.SetNotice(SizeProblem({rows, columns}).value_or(""));
+  }
   if (redraw_.exchange(false)) renderer_.Invalidate();
   frame_.clear();
   renderer_.Frame(screen_, frame_);

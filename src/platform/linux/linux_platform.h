@@ -51,7 +51,6 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   void Redraw() override;
   void TerminalLost() override;
 
-  std::optional<std::string> SizeProblem() const;
   bool Flush(int waitMs);
   void FlushOrEnd();
   void DrawScreen(int waitMs);

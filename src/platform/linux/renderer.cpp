@@ -31,6 +31,22 @@ int LastNonBlank(std::string_view row, int limit) {
 
 }  // namespace
 
+void Renderer::SetNotice(std::string_view notice) {
+  std::array<char, TextScreen::kColumns> text;
+  text.fill(' ');
+  notice = notice.substr(0, text.size());
+  std::copy(notice.begin(), notice.end(), text.begin());
+  bool has = !notice.empty();
+  if (has == hasNotice_ && text == notice_) return;
+  notice_ = text;
+  hasNotice_ = has;
+  noticeChanged_ = true;
+}
+
+std::string_view Renderer::Wanted(const TextScreen& screen, int row) const {
+  return row == 1 && hasNotice_ ? Cells(notice_) : screen.Row(row);
+}
+
 void Renderer::Resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
@@ -45,7 +61,8 @@ void Renderer::Frame(TextScreen& screen, std::string& out) {
   std::array<bool, TextScreen::kRows> changedRows{};
   bool changed = clear;
   for (int row = 1; row <= visibleRows(); ++row) {
-    changedRows[row - 1] = clear || (screen.touched(row) && RowChanged(screen, row));
+    bool touched = screen.touched(row) || (row == 1 && noticeChanged_);
+    changedRows[row - 1] = clear || (touched && RowChanged(screen, row));
     changed = changed || changedRows[row - 1];
   }
   // The cursor is hidden while the screen changes under it, unless it stays
@@ -62,6 +79,7 @@ void Renderer::Frame(TextScreen& screen, std::string& out) {
   for (int row = 1; row <= visibleRows(); ++row) {
     if (changedRows[row - 1]) DrawRow(screen, row, out);
   }
+  noticeChanged_ = false;
   PlaceCursor(screen, out);
   if (screen.cursorVisible() != cursorShown_) {
     out += screen.cursorVisible() ? kShowCursor : kHideCursor;
@@ -80,11 +98,11 @@ void Renderer::ClearAll(std::string& out) {
 }
 
 bool Renderer::RowChanged(const TextScreen& screen, int row) const {
-  return screen.Row(row).substr(0, visibleColumns()) != Cells(shown_[row - 1]).substr(0, visibleColumns());
+  return Wanted(screen, row).substr(0, visibleColumns()) != Cells(shown_[row - 1]).substr(0, visibleColumns());
 }
 
 void Renderer::DrawRow(const TextScreen& screen, int row, std::string& out) {
-  std::string_view want = screen.Row(row);
+  std::string_view want = Wanted(screen, row);
   auto& shown = shown_[row - 1];
   int last = LastNonBlank(want, visibleColumns());
   for (int column = 1; column <= last; ++column) {
@@ -121,10 +139,10 @@ void Renderer::MoveTo(const TextScreen& screen, int row, int column, std::string
     out += '\r';
     out.append(static_cast<std::size_t>(row - row_), '\n');
   } else if (known && row == row_ && column > column_ && column - column_ < absolute) {
-    out += screen.Row(row).substr(column_ - 1, column - column_);
+    out += Wanted(screen, row).substr(column_ - 1, column - column_);
   } else if (known && row == row_ + 1 && column - 1 + 2 < absolute) {
     out += "\r\n";
-    out += screen.Row(row).substr(0, column - 1);
+    out += Wanted(screen, row).substr(0, column - 1);
   } else {
     out += "\x1b[";
     AppendNumber(out, row);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/text_screen.h"
 
@@ -20,6 +21,9 @@ class Renderer {
   // The terminal's content is unknown (it was given away for a while):
   // everything is drawn again at the next frame.
   void Invalidate() { redrawAll_ = true; }
+  // A line shown on the top row instead of the screen's own, such as why the
+  // terminal is too small; empty for none.
+  void SetNotice(std::string_view notice);
 
   // Appends to out the bytes that bring the terminal up to date.
   void Frame(TextScreen& screen, std::string& out);
@@ -30,6 +34,8 @@ class Renderer {
 
  private:
   void ClearAll(std::string& out);
+  // What the terminal should show on row: the screen's row, or the notice.
+  std::string_view Wanted(const TextScreen& screen, int row) const;
   bool RowChanged(const TextScreen& screen, int row) const;
   void DrawRow(const TextScreen& screen, int row, std::string& out);
   void MoveTo(const TextScreen& screen, int row, int column, std::string& out);
@@ -44,6 +50,9 @@ class Renderer {
   int column_ = 0;
   bool cursorShown_ = true;
   bool redrawAll_ = false;
+  std::array<char, TextScreen::kColumns> notice_{};
+  bool hasNotice_ = false;
+  bool noticeChanged_ = false;
   std::uint32_t clears_ = 0;
 };
 

@@ -28,8 +28,10 @@ constexpr int kKeys = 1000;
 struct Program {
   const char* name;
   std::vector<std::string> argv;
-  // The menu is drawn and the program waits for a key.
-  std::function<bool(const std::string&)> drawn;
+  // Once the menu is drawn and the program waits for a key, the bytes it
+  // took; 0 before. (zavelo switches keypad-transmit mode on after its first
+  // frame: those bytes are not the menu's.)
+  std::function<std::size_t(const std::string&)> drawnBytes;
   // What to type before keys are echoed (less echoes in its search prompt).
   std::string beforeKeys;
 };
@@ -59,7 +61,7 @@ double Percentile99(std::vector<double> values) {
 }
 
 bool Drawn(const Program& program, PtyProcess& session) {
-  if (session.ReadUntil(program.drawn)) return true;
+  if (session.ReadUntil([&](const std::string& out) { return program.drawnBytes(out) > 0; })) return true;
   std::fprintf(stderr, "%s: the menu was not drawn\n", program.name);
   return false;
 }
@@ -70,7 +72,7 @@ bool Spawn(const Program& program, Figures& figures) {
   PtyProcess session(program.argv);
   if (!Drawn(program, session)) return false;
   figures.spawnMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  figures.bytes.push_back(static_cast<double>(session.output().size()));
+  figures.bytes.push_back(static_cast<double>(program.drawnBytes(session.output())));
   figures.rssKb.push_back(static_cast<double>(session.PeakRssKb()));
   return true;
 }
@@ -107,13 +109,18 @@ int main(int argc, char** argv) {
     for (std::string_view line : zavelo::browser::kMainMenu) menu << line << '\n';
   }
 
+  auto floorDrawn = [](const std::string& out) { return EndsWith(out, "Your Selection > ? ") ? out.size() : 0; };
   std::vector<Program> programs = {
-      {"floor", {argv[2], menuFile}, [](const std::string& out) { return EndsWith(out, "Your Selection > ? "); }, ""},
-      {"floor, poll", {argv[2], menuFile, "poll"},
-       [](const std::string& out) { return EndsWith(out, "Your Selection > ? "); }, ""},
+      {"floor", {argv[2], menuFile}, floorDrawn, ""},
+      {"floor, poll", {argv[2], menuFile, "poll"}, floorDrawn, ""},
       {"less -S", {"less", "-S", menuFile},
-       [](const std::string& out) { return out.find("(END)") != std::string::npos; }, "/"},
-      {"zavelo", {argv[1]}, [](const std::string& out) { return EndsWith(out, "\x1b[?25h"); }, ""},
+       [](const std::string& out) { return out.find("(END)") != std::string::npos ? out.size() : 0; }, "/"},
+      {"zavelo", {argv[1]},
+       [](const std::string& out) {
+         std::size_t end = out.find("\x1b[?25h");
+         return end == std::string::npos ? 0 : end + std::string_view("\x1b[?25h").size();
+       },
+       ""},
   };
   std::vector<Figures> figures(programs.size());
   for (int run = 0; run < kRuns; ++run) {

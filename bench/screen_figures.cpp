@@ -72,11 +72,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   PtyProcess session({argv[1]});
-  if (!session.ReadUntilEnds(kCursorShown)) {
+  if (!session.ReadUntil([](const std::string& out) { return out.find(kCursorShown) != std::string::npos; })) {
     std::fprintf(stderr, "the menu was not drawn\n");
     return 1;
   }
-  Report("menu bytes", session.output().size(), MenuLowerBound());
+  Report("menu bytes", session.output().find(kCursorShown) + kCursorShown.size(), MenuLowerBound());
+  // What follows the first frame, keypad-transmit mode switched on, is no
+  // page's.
+  session.ReadUntil([](const std::string&) { return false; }, std::chrono::milliseconds(100));
 
   long long before = session.CpuNanoseconds();
   std::this_thread::sleep_for(std::chrono::seconds(3));

@@ -28,7 +28,7 @@ enum class KeyCode : std::uint8_t {
   CtrlEnd,
   Function,   // F1 to F12, the number in value
   Alt,        // Alt with a letter or digit, the character in value
-  NonAscii,   // a character outside ASCII, one whole UTF-8 sequence
+  NonAscii,   // a character outside ASCII, all its bytes in the locale's character set
   Break,      // the break key: Ctrl+\, or SIGINT sent to the process
   Pause,      // the pause key: Ctrl+S
   PrintEcho,  // the printer echo toggle: Ctrl+P

@@ -43,7 +43,7 @@ struct Params {
   bool valid = true;
 };
 
-Params ParseParams(const std::string& text) {
+Params ParseParams(std::string_view text) {
   Params params;
   int field = 0;
   int value = -1;
@@ -108,7 +108,10 @@ std::optional<Key> LetterKey(unsigned char final, bool ctrl) {
   }
 }
 
-std::optional<Key> CsiKey(unsigned char final, const std::string& text) {
+// xterm marks the modified keys it sends with '>' when its modifyCursorKeys
+// resource is 3 (ESC [ > 1 ; 5 D); they are the same keys.
+std::optional<Key> CsiKey(unsigned char final, std::string_view text) {
+  if (!text.empty() && text.front() == '>') text.remove_prefix(1);
   Params params = ParseParams(text);
   if (!params.valid) return std::nullopt;
   bool ctrl = CtrlHeld(params.modifiers);
@@ -122,7 +125,7 @@ std::optional<Key> CsiKey(unsigned char final, const std::string& text) {
 
 // ESC O x: application-mode cursor keys, F1-F4, rxvt's Ctrl+arrows and the
 // keypad in application mode.
-std::optional<Key> Ss3Key(unsigned char final, const std::string& text) {
+std::optional<Key> Ss3Key(unsigned char final, std::string_view text) {
   Params params = ParseParams(text);
   if (!params.valid) return std::nullopt;
   constexpr char kKeypad[] = "*+,-./0123456789";  // ESC O j to ESC O y
@@ -137,7 +140,7 @@ std::optional<Key> Ss3Key(unsigned char final, const std::string& text) {
   }
   if (final >= 'j' && final <= 'y') return CharKey(kKeypad[final - 'j']);
   // xterm's modifiers in ESC O form put the number first, as in ESC O 5 C.
-  int modifiers = text.find(';') == std::string::npos ? params.number : params.modifiers;
+  int modifiers = text.find(';') == std::string_view::npos ? params.number : params.modifiers;
   return LetterKey(final, text.empty() ? false : CtrlHeld(modifiers));
 }
 
@@ -182,12 +185,24 @@ void KeyDecoder::StartSequence(State state) {
   held_ = 0;
 }
 
-void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
-  if (continuations_ > 0 && IsUtf8Continuation(byte)) {
-    --continuations_;
-    return;
+// The key the terminal's description gives the sequence of an Esc, its
+// introducer, parameters and final byte, if any.
+std::optional<Key> KeyDecoder::Described(std::string_view introducer, std::string_view params,
+                                         unsigned char final) const {
+  std::size_t length = 1 + introducer.size() + params.size() + 1;
+  for (const KeyString& string : described_) {
+    std::string_view bytes = string.bytes;
+    if (bytes.size() == length && bytes.front() == 0x1B && static_cast<unsigned char>(bytes.back()) == final &&
+        bytes.substr(1, introducer.size()) == introducer &&
+        bytes.substr(1 + introducer.size(), params.size()) == params) {
+      return string.key;
+    }
   }
-  continuations_ = 0;
+  return std::nullopt;
+}
+
+void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
+  if (characters_.Continues(byte)) return;
   switch (byte) {
     case 0x1B: state_ = State::Esc; return;
     case 0x1C: keys.push_back({KeyCode::Break}); return;      // Ctrl+backslash
@@ -196,7 +211,7 @@ void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
     case 0x1A: keys.push_back({KeyCode::Suspend}); return;    // Ctrl+Z
     default: break;
   }
-  if (byte >= 0x80) continuations_ = Utf8Continuations(byte);
+  characters_.Begin(byte);
   keys.push_back(KeyForByte(byte));
 }
 
@@ -212,7 +227,9 @@ void KeyDecoder::AfterEsc(unsigned char byte, std::vector<Key>& keys) {
     return;
   }
   state_ = State::Ground;
-  if (IsAltable(byte)) {
+  if (std::optional<Key> key = Described("", "", byte)) {
+    keys.push_back(*key);
+  } else if (IsAltable(byte)) {
     keys.push_back({KeyCode::Alt, byte});
   } else if (byte < 0x20 || byte >= 0x7F) {
     keys.push_back({KeyCode::Esc});  // Esc, then a key of its own
@@ -248,9 +265,10 @@ void KeyDecoder::InCsi(unsigned char byte, std::vector<Key>& keys) {
       return;
     }
     state_ = State::Ground;
-    if (!unknown_) {
-      if (std::optional<Key> key = CsiKey(byte, params_)) keys.push_back(*key);
-    }
+    if (unknown_) return;
+    std::optional<Key> key = Described("[", params_, byte);
+    if (!key) key = CsiKey(byte, params_);
+    if (key) keys.push_back(*key);
     return;
   }
   state_ = State::Ground;  // cut off by a control byte: drop it and go on
@@ -264,7 +282,9 @@ void KeyDecoder::InSs3(unsigned char byte, std::vector<Key>& keys) {
   }
   state_ = State::Ground;
   if (byte >= 0x40 && byte <= 0x7E) {
-    if (std::optional<Key> key = Ss3Key(byte, params_)) keys.push_back(*key);
+    std::optional<Key> key = Described("O", params_, byte);
+    if (!key) key = Ss3Key(byte, params_);
+    if (key) keys.push_back(*key);
     return;
   }
   if (byte >= 0x20 && byte < 0x40) return;  // not a sequence we know
@@ -273,7 +293,9 @@ void KeyDecoder::InSs3(unsigned char byte, std::vector<Key>& keys) {
 
 void KeyDecoder::InLinuxFunction(unsigned char byte, std::vector<Key>& keys) {
   state_ = State::Ground;
-  if (byte >= 'A' && byte <= 'E') {
+  if (std::optional<Key> key = Described("[[", "", byte)) {
+    keys.push_back(*key);
+  } else if (byte >= 'A' && byte <= 'E') {
     keys.push_back(Function(byte - 'A' + 1));
   } else if (byte < 0x20 || byte >= 0x7F) {
     Ground(byte, keys);

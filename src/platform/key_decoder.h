@@ -1,17 +1,30 @@
 // Turns the bytes a terminal sends into keys: the escape sequences of xterm,
 // the Linux console, screen and tmux, and rxvt; Alt as an Esc prefix; the
-// break, pause and printer keys. Sequences it does not know are dropped whole,
-// and so are the strings and reports that terminals send besides keys (OSC,
-// DCS, APC, PM and SOS strings, mouse and focus reports, paste markers).
+// break, pause and printer keys. The key strings of the terminal's own
+// description, where it has one, come first: where they and the decoder's
+// own table differ, the description knows its terminal. Sequences it does
+// not know are dropped whole, and so are the strings and reports that
+// terminals send besides keys (OSC, DCS, APC, PM and SOS strings, mouse and
+// focus reports, paste markers).
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/character_bytes.h"
 #include "platform/key.h"
 
 namespace zavelo::platform {
+
+// A key and the string a terminal's description says it sends.
+struct KeyString {
+  std::string bytes;
+  Key key;
+};
 
 class KeyDecoder {
  public:
@@ -21,6 +34,13 @@ class KeyDecoder {
   // that runs on past this is dropped, and the bytes after it are decoded
   // afresh, so that a string that never ends cannot swallow every key.
   static constexpr std::size_t kMaxHeld = 4096;
+
+  // The terminal's key strings, each found where a sequence of its shape
+  // ends (an Esc and one byte, ESC [ ..., ESC O ..., ESC [ [ x); a single
+  // byte keeps its own meaning, so that the break, pause and printer keys
+  // always act. Where two strings are the same, the first one counts.
+  void UseKeyStrings(std::vector<KeyString> strings) { described_ = std::move(strings); }
+  void UseCharacterSet(CharacterSet set) { characters_ = CharacterBytes(set); }
 
   void Feed(const unsigned char* bytes, std::size_t count, std::vector<Key>& keys);
   // True while an Esc could still begin a sequence; if nothing comes within
@@ -42,6 +62,7 @@ class KeyDecoder {
   void InStringEsc(unsigned char byte, std::vector<Key>& keys);
   bool PastBound(unsigned char byte, std::vector<Key>& keys);
   void StartSequence(State state);
+  std::optional<Key> Described(std::string_view introducer, std::string_view params, unsigned char final) const;
 
   State state_ = State::Ground;
   std::string params_;
@@ -49,7 +70,8 @@ class KeyDecoder {
   std::size_t held_ = 0;
   int mouseBytesLeft_ = 0;
   bool bellEndsString_ = false;
-  int continuations_ = 0;
+  std::vector<KeyString> described_;
+  CharacterBytes characters_;
 };
 
 }  // namespace zavelo::platform

@@ -8,11 +8,8 @@ std::optional<Key> RedirectedInput::Feed(unsigned char byte) {
   bool afterCr = afterCr_;
   afterCr_ = byte == '\r';
   if (byte == '\n' && afterCr) return std::nullopt;
-  if (continuations_ > 0 && IsUtf8Continuation(byte)) {
-    --continuations_;
-    return std::nullopt;
-  }
-  continuations_ = byte >= 0x80 ? Utf8Continuations(byte) : 0;
+  if (characters_.Continues(byte)) return std::nullopt;
+  characters_.Begin(byte);
   return KeyForByte(byte);
 }
 

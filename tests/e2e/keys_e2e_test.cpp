@@ -214,6 +214,55 @@ TEST(LongInputTest, APipeOfRefusedKeysBeepsAtABoundedRate) {
   EXPECT_LE(terminal.bells, 8192 * (seconds.count() + 1)) << "in " << seconds.count() << " s";
 }
 
+// Bytes outside ASCII are characters of the locale's character set, each
+// refused with a beep. xterm sending 8-bit bytes gives e1 b1 for Alt+a,
+// Alt+1: in the C locale two characters, in UTF-8 the start of one. The
+// same from the terminal and from redirected standard input.
+struct LocaleCase {
+  const char* name;
+  const char* locale;
+  bool redirected;
+  int beeps;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.name; }
+
+class LocaleTest : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(LocaleTest, EightBitBytesAreItsCharacters) {
+  const LocaleCase& c = GetParam();
+  const std::string bytes = "\xe1\xb1";
+  TempDir dir;
+  PtyOptions options;
+  if (c.redirected) {
+    int fd = open(dir.File("input").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    options.stdinFile = dir.File("input");
+  }
+  PtyProcess program({"env", std::string("LC_ALL=") + c.locale, Binary()}, options);
+  if (c.redirected) {
+    std::optional<int> status = program.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "did not end";
+    EXPECT_EQ(Describe(*status), "exit 1");
+    EXPECT_TRUE(ShowsText(program.output(), Report(0)));
+  } else {
+    ASSERT_TRUE(WaitForPrompt(program, kMenuPrompt));
+    program.Send(bytes);
+    program.Send("k");
+    ASSERT_TRUE(WaitForRow(program, 17, "Your Selection > ? k")) << Replay(program.output()).Row(17);
+  }
+  EXPECT_EQ(Replay(program.output()).bells, c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleTest,
+                         ::testing::Values(LocaleCase{"CTyped", "C", false, 2},
+                                           LocaleCase{"CRedirected", "C", true, 2},
+                                           LocaleCase{"Utf8Typed", "C.UTF-8", false, 1},
+                                           LocaleCase{"Utf8Redirected", "C.UTF-8", true, 1}),
+                         [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+
 // Whatever the stop, the cursor shows while "Hit any key to return to
 // system" waits for its key, as at every other wait for a key.
 struct StopCase {

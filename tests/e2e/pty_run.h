@@ -36,13 +36,15 @@ inline bool ShowsText(const std::string& output, const std::string& text) {
   return false;
 }
 
+// The program's last frame has ended with the cursor shown: it waits for a
+// key.
+inline bool WaitsForKey(const std::string& output) {
+  return testing::WithoutKeypadSwitchesAtEnd(output).ends_with(kCursorShown);
+}
+
 // Reads until the program waits for a reply with text on the screen.
 inline bool WaitForPrompt(PtyProcess& program, const std::string& text) {
-  return program.ReadUntil([&](const std::string& out) {
-    return out.size() >= kCursorShown.size() &&
-           out.compare(out.size() - kCursorShown.size(), kCursorShown.size(), kCursorShown) == 0 &&
-           ShowsText(out, text);
-  });
+  return program.ReadUntil([&](const std::string& out) { return WaitsForKey(out) && ShowsText(out, text); });
 }
 
 inline std::string Describe(int status) {
@@ -52,11 +54,13 @@ inline std::string Describe(int status) {
 }
 
 // The end every fault must come to: the terminal's settings as found, the
-// cursor shown, and nothing on the screen the program did not mean.
+// cursor shown, keypad-transmit mode off, and nothing on the screen the
+// program did not mean.
 inline void ExpectTerminalGivenBack(const PtyProcess& program) {
   EXPECT_TRUE(program.SettingsAsFound()) << "terminal settings changed";
   VtEmulator terminal = Replay(program.output());
   EXPECT_TRUE(terminal.cursorVisible()) << "cursor left hidden";
+  EXPECT_FALSE(terminal.keypadTransmit()) << "keypad-transmit mode left on";
   EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
 }
 

@@ -398,6 +398,82 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"FileSizeOneBlock", "-f 1", Expect::EndsByFileSize}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
+// --- Keypad-transmit mode ---------------------------------------------------------
+// st sends ESC [ 3 ~ for Delete only in the mode its description switches
+// on: the program switches it on once the first screen is out, and every
+// end switches it off again with the rest of the restore.
+
+bool ShowsReply(PtyProcess& program, const std::string& reply) {
+  return program.ReadUntil(
+      [&](const std::string& out) { return Replay(out).Row(17) == std::string(kMenuPrompt) + " " + reply; });
+}
+
+enum class End { Normal, Break, Terminate };
+
+struct KeypadCase {
+  const char* name;
+  End end;
+  const char* status;
+};
+
+void PrintTo(const KeypadCase& c, std::ostream* out) { *out << c.name; }
+
+class KeypadTransmitTest : public ::testing::TestWithParam<KeypadCase> {};
+
+TEST_P(KeypadTransmitTest, OnWhileRunningOffAtTheEnd) {
+  const std::string on = "\x1b[?1h\x1b=";  // st-256color's smkx and rmkx
+  const std::string off = "\x1b[?1l\x1b>";
+  PtyProcess program({"env", "TERM=st-256color", Binary()});
+  ASSERT_TRUE(WaitForPrompt(program, kMenuPrompt)) << program.output();
+  ASSERT_TRUE(program.ReadUntil([](const std::string& out) { return Replay(out).keypadTransmit(); }))
+      << "keypad-transmit mode never switched on";
+  program.Send("\x1b[3~");  // Delete, as the mode makes st send it: no key typed in
+  program.Send("k");
+  ASSERT_TRUE(ShowsReply(program, "k")) << Replay(program.output()).Row(17);
+  std::optional<int> status;
+  switch (GetParam().end) {
+    case End::Normal:
+      program.Send("\x7fQUIT\r");
+      ASSERT_TRUE(WaitForPrompt(program, "Please press ENTER"));
+      program.Send("\r");
+      status = program.WaitForExit();
+      break;
+    case End::Break: status = BreakAndEnd(program); break;
+    case End::Terminate:
+      program.Signal(SIGTERM);
+      status = program.WaitForExit();
+      break;
+  }
+  ASSERT_TRUE(status.has_value()) << "did not end";
+  EXPECT_EQ(Describe(*status), GetParam().status);
+  const std::string& out = program.output();
+  EXPECT_EQ(out.find(on), out.rfind(on)) << "switched on more than once";
+  EXPECT_NE(out.rfind(off), std::string::npos);
+  EXPECT_GT(out.rfind(off), out.rfind(on)) << "not switched off at the end";
+  ExpectTerminalGivenBack(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, KeypadTransmitTest,
+                         ::testing::Values(KeypadCase{"Normal", End::Normal, "exit 0"},
+                                           KeypadCase{"Break", End::Break, "exit 0"},
+                                           KeypadCase{"Terminate", End::Terminate, "signal 15"}),
+                         [](const ::testing::TestParamInfo<KeypadCase>& info) { return std::string(info.param.name); });
+
+// A terminal type no description has: the decoder's own table alone, and
+// no keypad mode switched.
+TEST(KeypadTransmitTest, NoneForAnUnknownTerminalType) {
+  PtyProcess program({"env", "TERM=no-such-terminal-type", Binary()});
+  ASSERT_TRUE(WaitForPrompt(program, kMenuPrompt)) << program.output();
+  program.Send("12\x1b[D\x1b[3~");  // Left, then Delete: "1"
+  ASSERT_TRUE(ShowsReply(program, "1")) << Replay(program.output()).Row(17);
+  std::optional<int> status = BreakAndEnd(program);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(Describe(*status), "exit 0");
+  EXPECT_EQ(program.output().find("\x1b[?1h"), std::string::npos);
+  EXPECT_EQ(program.output().find("\x1b="), std::string::npos);
+  ExpectTerminalGivenBack(program);
+}
+
 // --- The terminal as another program left it -----------------------------------
 
 // Another program has made the terminal's shared description non-blocking:

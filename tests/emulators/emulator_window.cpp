@@ -23,12 +23,12 @@ constexpr int kColumns = 80;
 // Each emulator at 80x25 in the top left corner, with the options its keys
 // depend on fixed at their defaults, so that no site or user setting changes
 // what the tests see.
-std::vector<std::string> XtermCommand(const e2e::TempDir& dir,
-                                      const std::vector<std::string>& command) {
+std::vector<std::string> Xterm(const e2e::TempDir& dir, const std::vector<std::string>& command,
+                               int modifyCursorKeys) {
   std::vector<std::string> line{"xterm", "-fn", "fixed", "-geometry", "80x25+0+0", "-tn", "xterm"};
   const std::string resources[] = {
       "XTerm*keyboardType: unknown",
-      "XTerm*modifyCursorKeys: 2",
+      "XTerm*modifyCursorKeys: " + std::to_string(modifyCursorKeys),
       "XTerm*appcursorDefault: false",
       "XTerm*appkeypadDefault: false",
       // Ctrl+Shift+F12 writes the visible screen to a file: the tests' view
@@ -41,6 +41,15 @@ std::vector<std::string> XtermCommand(const e2e::TempDir& dir,
   line.push_back("-e");
   line.insert(line.end(), command.begin(), command.end());
   return line;
+}
+
+std::vector<std::string> XtermCommand(const e2e::TempDir& dir, const std::vector<std::string>& command) {
+  return Xterm(dir, command, 2);
+}
+
+// modifyCursorKeys 3 marks the modified cursor keys: Ctrl+Left is ESC [ > 1 ; 5 D.
+std::vector<std::string> XtermMarkedCommand(const e2e::TempDir& dir, const std::vector<std::string>& command) {
+  return Xterm(dir, command, 3);
 }
 
 std::vector<std::string> StCommand(const e2e::TempDir&, const std::vector<std::string>& command) {
@@ -83,6 +92,7 @@ e2e::Rows Lines(const std::string& text) {
 std::vector<Emulator> Emulators() {
   return {
       {"xterm", "xterm", XtermCommand, true},
+      {"xterm_modifyCursorKeys3", "xterm", XtermMarkedCommand, true},
       {"st", "st-256color", StCommand, false},
       {"urxvt", "rxvt-unicode-256color", UrxvtCommand, false},
   };

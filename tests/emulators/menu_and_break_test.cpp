@@ -65,6 +65,7 @@ TEST_P(EmulatorTest, BreakThenAKeyEndsWithTheTerminalAsFound) {
   window.PressUntilEnded("x");
   EXPECT_EQ(window.Status(), 0) << window.Dump();
   EXPECT_TRUE(window.TerminalAsFound());
+  EXPECT_FALSE(window.Replay().keypadTransmit()) << "keypad-transmit mode left on";
   EXPECT_EQ(window.Stderr(), "*Break*\n");
 }
 

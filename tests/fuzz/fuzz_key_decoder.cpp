@@ -1,5 +1,6 @@
 // The key decoder on any bytes, split into reads in any way, with a lone Esc
-// timed out at some read ends. Every key must be well formed, the way the
+// timed out at some read ends, with a terminal's own key strings of each
+// shape the decoder frames. Every key must be well formed, the way the
 // bytes are split into reads must not change the keys, and whatever the bytes
 // left open (a sequence, a string, a mouse report), typing goes on being
 // decoded within the bound on what the decoder holds.
@@ -22,6 +23,17 @@ namespace {
 using platform::Key;
 using platform::KeyCode;
 using platform::KeyDecoder;
+
+KeyDecoder Described() {
+  KeyDecoder decoder;
+  decoder.UseKeyStrings({{"\x1bOn", Key{KeyCode::PageDown}},
+                         {"\x1b" "A", Key{KeyCode::Up}},
+                         {"\x1b[D", Key{KeyCode::CtrlLeft}},
+                         {"\x1b[[A", Key{KeyCode::Home}},
+                         {"\x1b[8^", Key{KeyCode::End}},
+                         {"\x1c", Key{KeyCode::Delete}}});
+  return decoder;
+}
 
 struct Read {
   std::size_t begin;
@@ -119,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The reads as planned, with the time-outs, against the same bytes fed in
   // one read between each two time-outs.
-  KeyDecoder split;
-  KeyDecoder reference;
+  KeyDecoder split = Described();
+  KeyDecoder reference = Described();
   std::vector<Key> splitKeys;
   std::vector<Key> referenceKeys;
   std::size_t pending = 0;  // the first byte the reference has not yet been fed
@@ -149,8 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSame(splitKeys, referenceKeys, "with time-outs");
 
   // The same reads with no time-out at all, against all the bytes in one read.
-  KeyDecoder untimed;
-  KeyDecoder whole;
+  KeyDecoder untimed = Described();
+  KeyDecoder whole = Described();
   std::vector<Key> untimedKeys;
   std::vector<Key> wholeKeys;
   for (const Read& read : reads) untimed.Feed(bytes + read.begin, read.length, untimedKeys);
@@ -160,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckWellFormed(wholeKeys);
   CheckSame(untimedKeys, wholeKeys, "without time-outs");
 
-  KeyDecoder open;
+  KeyDecoder open = Described();
   std::vector<Key> openKeys;
   open.Feed(bytes, total, openKeys);
   CheckTakesKeysAgain(open);

@@ -129,7 +129,7 @@ bool NoHelperRunning() {
 
 // The program waits for a reply with text on the screen.
 bool WaitedAt(const std::string& out, const std::string& text) {
-  return out.ends_with(e2e::kCursorShown) && ShowsText(out, text);
+  return e2e::WaitsForKey(out) && ShowsText(out, text);
 }
 
 // A page as it was written: its lines, then its prompt, ended on a row of

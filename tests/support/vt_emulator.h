@@ -1,6 +1,8 @@
 // A small terminal that understands exactly the sequences the renderer may
-// send, and notes anything else: an unknown byte, text that would wrap, a
-// line feed that would scroll.
+// send, and the switches of keypad-transmit mode that terminals' descriptions
+// give (application cursor keys ESC [ ? 1 h and l, application keypad ESC =
+// and ESC >), and notes anything else: an unknown byte, text that would wrap,
+// a line feed that would scroll.
 #pragma once
 
 #include <algorithm>
@@ -47,6 +49,8 @@ class VtEmulator {
   int row() const { return row_; }
   int column() const { return column_; }
   bool cursorVisible() const { return cursorVisible_; }
+  // Either half of keypad-transmit mode is on.
+  bool keypadTransmit() const { return applicationCursorKeys_ || applicationKeypad_; }
 
   std::vector<std::string> faults;
   int bells = 0;
@@ -67,6 +71,10 @@ class VtEmulator {
   }
 
   std::size_t Sequence(std::string_view bytes, std::size_t at) {
+    if (at + 1 < bytes.size() && (bytes[at + 1] == '=' || bytes[at + 1] == '>')) {
+      applicationKeypad_ = bytes[at + 1] == '=';
+      return at + 1;
+    }
     if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
       faults.push_back("escape without [");
       return at;
@@ -82,6 +90,8 @@ class VtEmulator {
     pendingWrap_ = false;
     if (params == "?25" && (final == 'l' || final == 'h')) {
       cursorVisible_ = final == 'h';
+    } else if (params == "?1" && (final == 'l' || final == 'h')) {
+      applicationCursorKeys_ = final == 'h';
     } else if (final == 'H') {
       std::size_t semi = params.find(';');
       row_ = params.empty() || semi == 0 ? 1 : std::stoi(params);
@@ -104,6 +114,23 @@ class VtEmulator {
   int column_ = 0;
   bool pendingWrap_ = false;
   bool cursorVisible_ = true;
+  bool applicationCursorKeys_ = false;
+  bool applicationKeypad_ = false;
 };
+
+// What a program wrote, less the switches of keypad-transmit mode at its
+// end: a program may switch the mode on just after its first frame.
+inline std::string_view WithoutKeypadSwitchesAtEnd(std::string_view output) {
+  for (;;) {
+    bool cut = false;
+    for (std::string_view keypadSwitch : {"\x1b[?1h", "\x1b[?1l", "\x1b=", "\x1b>"}) {
+      if (output.ends_with(keypadSwitch)) {
+        output.remove_suffix(keypadSwitch.size());
+        cut = true;
+      }
+    }
+    if (!cut) return output;
+  }
+}
 
 }  // namespace zavelo::testing

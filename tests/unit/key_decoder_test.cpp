@@ -1,11 +1,13 @@
 // The keys the terminals send, decoded: each family's sequences, sequences
 // split across reads, unknown ones dropped whole, a lone Esc, and bytes
-// outside ASCII; the strings and reports that are not keys, dropped whole; and
+// outside ASCII; the strings and reports that are not keys, dropped whole; a
+// terminal's own key strings; characters in the locale's character set; and
 // the bytes of redirected standard input.
 #include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {F(5), F(6), F(10), F(11), F(12)}},
         DecodeCase{"xterm ctrl arrows and end", E + "[1;5D" + E + "[1;5C" + E + "[1;5F",
                    {K(KeyCode::CtrlLeft), K(KeyCode::CtrlRight), K(KeyCode::CtrlEnd)}},
+        DecodeCase{"xterm modifyCursorKeys 3", E + "[>1;5D" + E + "[>1;5C" + E + "[>1;5F" + E + "[>3;5~" + E + "[>1;2A",
+                   {K(KeyCode::CtrlLeft), K(KeyCode::CtrlRight), K(KeyCode::CtrlEnd), K(KeyCode::Delete),
+                    K(KeyCode::Up)}},
+        DecodeCase{"a reply marked private is no key", E + "[>41;330;0c" + E + "[>>1;5D" + "b", {CharKey('b')}},
         DecodeCase{"rxvt ctrl arrows and end", E + "Od" + E + "Oc" + E + "[8^",
                    {K(KeyCode::CtrlLeft), K(KeyCode::CtrlRight), K(KeyCode::CtrlEnd)}},
         DecodeCase{"shifted keys are the keys", E + "[1;2D" + E + "[3;2~" + E + "[2$",
@@ -165,6 +171,101 @@ TEST(KeyDecoderEscTest, OnceASequenceHasBegunItWaitsForItsEnd) {
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(Describe(Decode(decoder, "5C")), Describe({K(KeyCode::CtrlRight)}));
 }
+
+// A terminal's own description comes first: where it names a string as a
+// key, that key, also where the decoder's own table means another by it
+// (ESC O n is the keypad's '.' to xterm and PgDn to a Minitel; hp terminals
+// send ESC A for Up, which is Alt+A elsewhere). Single bytes keep theirs.
+class DescribedKeysTest : public ::testing::TestWithParam<DecodeCase> {
+ protected:
+  static KeyDecoder Described() {
+    KeyDecoder decoder;
+    decoder.UseKeyStrings({{E + "On", K(KeyCode::PageDown)},
+                           {E + "A", K(KeyCode::Up)},
+                           {E + "[D", K(KeyCode::CtrlLeft)},
+                           {E + "[[A", K(KeyCode::Home)},
+                           {"\x1c", K(KeyCode::Delete)},
+                           {E + "[D", K(KeyCode::Left)}});
+    return decoder;
+  }
+};
+
+TEST_P(DescribedKeysTest, ComeBeforeTheDecodersOwn) {
+  KeyDecoder whole = Described();
+  EXPECT_EQ(Describe(Decode(whole, GetParam().bytes)), Describe(GetParam().keys));
+  KeyDecoder split = Described();
+  std::vector<Key> keys;
+  for (char byte : GetParam().bytes) {
+    std::vector<Key> some = Decode(split, std::string(1, byte));
+    keys.insert(keys.end(), some.begin(), some.end());
+  }
+  EXPECT_EQ(Describe(keys), Describe(GetParam().keys)) << "a byte per read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DescribedKeysTest,
+    ::testing::Values(DecodeCase{"KeypadStringNamedAsAKey", E + "On" + E + "Op" + E + "Ow",
+                                 {K(KeyCode::PageDown), CharKey('0'), CharKey('7')}},
+                      DecodeCase{"EscAndALetter", E + "A" + E + "a", {K(KeyCode::Up), Key{KeyCode::Alt, 'a'}}},
+                      DecodeCase{"OverTheOwnTableTheFirstOfTwo", E + "[D" + E + "[C",
+                                 {K(KeyCode::CtrlLeft), K(KeyCode::Right)}},
+                      DecodeCase{"ConsoleFunctionKeyShape", E + "[[A" + E + "[[B", {K(KeyCode::Home), F(2)}},
+                      DecodeCase{"SingleBytesKeepTheirMeaning", "\x1c\x7f",
+                                 {K(KeyCode::Break), K(KeyCode::Backspace)}}),
+    [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.family); });
+
+// Bytes outside ASCII as the locale's character set makes characters, from
+// the terminal and from redirected standard input alike. In the C locale
+// each byte is one: xterm sending 8-bit bytes gives e1 b1 for Alt+a, Alt+1,
+// two characters, not the start of one in UTF-8. UTF-8 decoded by the C
+// library stands for the sets of several bytes a character.
+struct LocaleCase {
+  const char* name;
+  const char* locale;
+  std::string bytes;
+  std::vector<Key> keys;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.name; }
+
+class LocaleCharactersTest : public ::testing::TestWithParam<LocaleCase> {
+ protected:
+  void SetUp() override {
+    before_ = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, GetParam().locale), nullptr) << "no locale " << GetParam().locale;
+  }
+  void TearDown() override { std::setlocale(LC_CTYPE, before_.c_str()); }
+
+ private:
+  std::string before_;
+};
+
+TEST_P(LocaleCharactersTest, AreOneKeyEach) {
+  KeyDecoder decoder;
+  decoder.UseCharacterSet(CharacterSet::Locale);
+  EXPECT_EQ(Describe(Decode(decoder, GetParam().bytes)), Describe(GetParam().keys)) << "from the terminal";
+  RedirectedInput input;
+  input.UseCharacterSet(CharacterSet::Locale);
+  std::vector<Key> keys;
+  for (char byte : GetParam().bytes) {
+    if (auto key = input.Feed(static_cast<unsigned char>(byte))) keys.push_back(*key);
+  }
+  EXPECT_EQ(Describe(keys), Describe(GetParam().keys)) << "redirected";
+}
+
+const Key kNonAscii{KeyCode::NonAscii};
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LocaleCharactersTest,
+    ::testing::Values(LocaleCase{"CEightBitAlt", "C", "\xe1\xb1", {kNonAscii, kNonAscii}},
+                      LocaleCase{"CLeadByteThenAscii", "C", "\xc3z", {kNonAscii, CharKey('z')}},
+                      LocaleCase{"Utf8Characters", "C.UTF-8", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8d\xb0z",
+                                 {kNonAscii, kNonAscii, kNonAscii, CharKey('z')}},
+                      LocaleCase{"Utf8CutByEnter", "C.UTF-8", "\xe2\x82\rz",
+                                 {kNonAscii, Key{KeyCode::Enter}, CharKey('z')}},
+                      LocaleCase{"Utf8StrayContinuation", "C.UTF-8", "\xa9\xa9z",
+                                 {kNonAscii, kNonAscii, CharKey('z')}}),
+    [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
 struct StdinCase {
   const char* name;

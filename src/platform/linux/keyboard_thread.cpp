@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 
 #include "platform/linux/signals.h"
 
@@ -81,6 +82,12 @@ void KeyboardThread::Stop() {
   running_ = false;
   Signal(stopFd_);
   pthread_join(thread_, nullptr);
+}
+
+void KeyboardThread::UseKeys(std::vector<KeyString> strings, CharacterSet set) {
+  std::lock_guard lock(reading_);
+  decoder_.UseKeyStrings(std::move(strings));
+  decoder_.UseCharacterSet(set);
 }
 
 void* KeyboardThread::Main(void* self) {

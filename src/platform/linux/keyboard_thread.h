@@ -57,6 +57,9 @@ class KeyboardThread {
   void ReadKeys(int keyFd);
   // Ends the thread and waits for it.
   void Stop();
+  // The terminal's own key strings and the character set its keys come in;
+  // before the first key is read.
+  void UseKeys(std::vector<KeyString> strings, CharacterSet set);
 
   // On the waiting thread: blocks until keys have come from the terminal or
   // wakeFd is signalled, reading the terminal here meanwhile.

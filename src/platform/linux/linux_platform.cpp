@@ -8,10 +8,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
+#include "platform/linux/locale_character_set.h"
 #include "platform/linux/signals.h"
+#include "platform/linux/terminal_description.h"
 
 namespace zavelo::platform {
 
@@ -118,7 +122,10 @@ void LinuxPlatform::InstallWatcher(KeyWatcher& watcher) {
 
 // A terminal that has gone, while line entry reads it, is the end of input.
 std::optional<Key> LinuxPlatform::TakeKey() {
-  if (!stdinIsConsole_) return stdin_.Next();
+  if (!stdinIsConsole_) {
+    LearnKeys();
+    return stdin_.Next();
+  }
   if (std::optional<Key> key = queue_.Take()) return key;
   if (owner_.lost()) return Key{KeyCode::EndOfInput, EIO};
   return std::nullopt;
@@ -160,10 +167,26 @@ bool LinuxPlatform::Flush(int waitMs) {
 // The first screen is out before the keyboard thread starts.
 void LinuxPlatform::FlushOrEnd() {
   if (!Flush(TerminalOwner::kForever)) EndProcess(kFailure);
+  LearnKeys();
   if (std::optional<std::string> problem = owner_.StartKeyboard()) {
     owner_.Message(*problem);
     EndProcess(kFailure);
   }
+}
+
+// What the locale and the terminal's description say about keys: once,
+// before the first key is read and, for the terminal, once the first screen
+// is out, since reading them takes longer than drawing it. $TERM names the
+// terminal, as for every program on it.
+void LinuxPlatform::LearnKeys() {
+  if (keysLearnt_) return;
+  keysLearnt_ = true;
+  CharacterSet set = LocaleCharacterSet();
+  stdin_.UseCharacterSet(set);
+  if (!owner_.terminal().present()) return;
+  TerminalDescription description = ReadTerminalDescription(std::getenv("TERM"));
+  owner_.keyboard().UseKeys(std::move(description.keys), set);
+  owner_.SetKeypadStrings(description.keypadOn, description.keypadOff);
 }
 
 void LinuxPlatform::DrawScreen(int waitMs) {

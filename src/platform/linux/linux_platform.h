@@ -53,6 +53,7 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
 
   bool Flush(int waitMs);
   void FlushOrEnd();
+  void LearnKeys();
   void DrawScreen(int waitMs);
   bool SendStdout();
   void OutputFailed();
@@ -76,6 +77,7 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   bool outputFailed_ = false;
   StdinReader stdin_;
   std::unique_ptr<Printer> printer_;  // made when echo is first switched on
+  bool keysLearnt_ = false;
   int wakeFd_ = -1;
   std::atomic<bool> redraw_{false};
   std::atomic<int> resizedRows_{0};

@@ -16,6 +16,7 @@ class StdinReader {
   // the input has ended, or with the error number once it cannot be read.
   std::optional<Key> Next();
   bool ended() const { return ended_; }
+  void UseCharacterSet(CharacterSet set) { keys_.UseCharacterSet(set); }
   // Standard input was found closed: it cannot be read.
   void Closed() {
     ended_ = true;

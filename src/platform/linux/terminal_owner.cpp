@@ -30,7 +30,8 @@ struct Saved {
   int fd = -1;  // the display
   termios modes{};
   char keypadOff[32] = {};
-  std::size_t keypadOffLength = 0;
+  // Stored after the bytes: a restore sends the whole string or none of it.
+  std::atomic<std::size_t> keypadOffLength{0};
 };
 Saved gSaved;
 std::atomic<bool> gRaw{false};
@@ -131,7 +132,7 @@ void RestoreTerminal(int waitMs) {
   if (group >= 0 && group != getpgrp()) return;
   char bytes[sizeof gSaved.keypadOff + sizeof kShowCursor + 2];
   std::size_t length = 0;
-  Append(bytes, length, gSaved.keypadOff, gSaved.keypadOffLength);
+  Append(bytes, length, gSaved.keypadOff, gSaved.keypadOffLength.load());
   Append(bytes, length, kShowCursor, sizeof kShowCursor - 1);
   if (!gAtLineStart.load()) Append(bytes, length, "\r\n", 2);
   WriteWithin(gSaved.fd, bytes, length, waitMs);
@@ -207,10 +208,13 @@ std::optional<std::string> TerminalOwner::StartKeyboard() {
 }
 
 void TerminalOwner::SetKeypadStrings(std::string_view on, std::string_view off) {
-  if (off.size() > sizeof gSaved.keypadOff || gRaw.load()) return;
-  keypadOn_ = on;
+  if (off.size() > sizeof gSaved.keypadOff) return;
+  std::lock_guard lock(output_);
+  gSaved.keypadOffLength.store(0);
   std::memcpy(gSaved.keypadOff, off.data(), off.size());
-  gSaved.keypadOffLength = off.size();
+  gSaved.keypadOffLength.store(off.size());
+  keypadOn_ = on;
+  if (!keypadOn_.empty()) WriteLocked(keypadOn_, kGiveUpMs);  // only while raw
 }
 
 std::optional<std::string> TerminalOwner::TakeTerminal() {

@@ -17,12 +17,15 @@
 //      brought to the foreground; it can be killed meanwhile;
 //   6. the modes are saved, then raw mode; a terminal that refuses it is one
 //      line for standard error, before anything is drawn;
-//   7. keypad-transmit mode, where the terminal's description has one.
+//   7. keypad-transmit mode, where the terminal's description has one: the
+//      description is read once the first frame is out and before the
+//      first key is read (reading it takes longer than the first frame),
+//      and the mode is switched on then (SetKeypadStrings).
 //
-// Every end goes out through one restore, which shows the cursor, ends the
-// line the cursor is on, puts the saved modes back and drops keys typed and
-// not read, at most once per raw period, and only while the program is in
-// the terminal's foreground:
+// Every end goes out through one restore, which undoes keypad-transmit mode,
+// shows the cursor, ends the line the cursor is on, puts the saved modes
+// back and drops keys typed and not read, at most once per raw period, and
+// only while the program is in the terminal's foreground:
 //   - the program's own end (normal, after a break, after an error report):
 //     GiveBack, which waits a short, bounded time for a slow terminal;
 //   - a signal that ends the process, a crash: the signal's handler, without
@@ -85,8 +88,11 @@ class TerminalOwner final : private KeyboardEvents {
   // The program's own end.
   void GiveBack();
 
-  // The strings that switch keypad-transmit mode on and off; set before
-  // TakeTerminal. Too long an "off" string and neither is used.
+  // The strings that switch keypad-transmit mode on and off. Set before
+  // TakeTerminal, "on" goes out once raw mode is taken; set while the
+  // terminal is raw, at once. From then on every return to raw mode sends
+  // "on" again, and every restore sends "off". Too long an "off" string and
+  // neither is used.
   void SetKeypadStrings(std::string_view on, std::string_view off);
 
   const Terminal& terminal() const { return terminal_; }

@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,12 +16,10 @@ namespace zavelo::platform {
 
 namespace {
 
-// The thread needs little. Its stack is made with the thread's descriptors,
-// before the terminal is touched, so that starting the thread after the
-// first screen is out takes no memory the program does not have already;
-// its lowest page is a guard.
-constexpr std::size_t kPage = 4096;
-constexpr std::size_t kStackSize = 256 * 1024;
+// The thread needs little. Its stack is part of the program's image, so that
+// starting it, after the first screen is out, takes no memory and no call
+// the program has not made already.
+alignas(64) char gStack[256 * 1024];
 char gAltStack[64 * 1024];
 
 void Signal(int fd) {
@@ -42,14 +39,9 @@ KeyboardThread::~KeyboardThread() {
   Stop();
   if (stopFd_ >= 0) close(stopFd_);
   if (nudgeFd_ >= 0) close(nudgeFd_);
-  if (stack_ != nullptr) munmap(stack_, kStackSize);
 }
 
 int KeyboardThread::Open() {
-  void* stack = mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-  if (stack == MAP_FAILED) return errno;
-  stack_ = static_cast<char*>(stack);
-  mprotect(stack_, kPage, PROT_NONE);
   stopFd_ = eventfd(0, EFD_CLOEXEC);
   if (stopFd_ < 0) return errno;
   nudgeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -61,7 +53,7 @@ int KeyboardThread::Start() {
   if (running_) return 0;
   pthread_attr_t attributes;
   if (int error = pthread_attr_init(&attributes)) return error;
-  pthread_attr_setstack(&attributes, stack_ + kPage, kStackSize - kPage);
+  pthread_attr_setstack(&attributes, gStack, sizeof gStack);
   sigset_t mask;
   BlockEndingSignals(mask);  // the thread takes them only in its wait, once the terminal is raw
   int error = pthread_create(&thread_, &attributes, &KeyboardThread::Main, this);

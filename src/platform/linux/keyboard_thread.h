@@ -44,8 +44,8 @@ class KeyboardThread {
   KeyboardThread(const KeyboardThread&) = delete;
   KeyboardThread& operator=(const KeyboardThread&) = delete;
 
-  // Makes what the thread needs, its descriptors and its stack; the error
-  // number if something could not be made.
+  // Makes the descriptors the thread needs; the error number if one could
+  // not be made.
   int Open();
   // Starts the thread; the error number if it could not be started. Until
   // then keys stay with the terminal and the taken signals wait.
@@ -92,7 +92,6 @@ class KeyboardThread {
   bool enterRead_ = false;
   KeyDecoder decoder_;
   std::vector<Key> keys_;
-  char* stack_ = nullptr;
   pthread_t thread_{};
   bool running_ = false;
 };

@@ -13,10 +13,14 @@ namespace {
 // SIGTTIN and SIGTTOU are left alone: a program in the background must stop
 // at them until it is brought to the foreground.
 constexpr std::array kTaken = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
-// Term and Core in signal(7): those sent from outside (SIGRTMIN to SIGRTMAX
-// are added at run time), and those a fault raises in the thread at fault.
-constexpr std::array kFromOutside = {SIGHUP,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
-                                     SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSTKFLT, SIGXCPU};
+// Term and Core in signal(7): those sent from outside, and those a fault
+// raises in the thread at fault. Of those sent from outside, the ones only
+// ever sent on purpose (SIGRTMIN to SIGRTMAX are added at run time) get their
+// handlers once the first screen is out; until then they are blocked, so
+// that one sent meanwhile waits, and is handled then.
+constexpr std::array kFromOutsideAtOnce = {SIGHUP, SIGQUIT, SIGTERM};
+constexpr std::array kFromOutsideLater = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                          SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
 constexpr std::array kFaults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXFSZ};
 
 constexpr int kSignals = 65;  // 1 to 64
@@ -65,9 +69,15 @@ void Handle(int signo, void (*handler)(int), int flags, const sigset_t* mask = n
 }
 
 template <typename Each>
-void ForEachFromOutside(Each each) {
-  for (int signo : kFromOutside) each(signo);
+void ForEachLater(Each each) {
+  for (int signo : kFromOutsideLater) each(signo);
   for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) each(signo);
+}
+
+template <typename Each>
+void ForEachFromOutside(Each each) {
+  for (int signo : kFromOutsideAtOnce) each(signo);
+  ForEachLater(each);
 }
 
 constexpr int kEndingFlags = SA_ONSTACK;
@@ -107,9 +117,9 @@ void InstallSignalHandlers(RestoreFunction restore) {
   sigemptyset(&gEndingSet);
   ForEachFromOutside([](int signo) { sigaddset(&gEndingSet, signo); });
   for (int signo : kFaults) Install(signo, Ending, kEndingFlags, &gEndingSet);
-  ForEachFromOutside([](int signo) {
+  for (int signo : kFromOutsideAtOnce) {
     if (!Install(signo, Ending, kEndingFlags, &gEndingSet)) sigdelset(&gEndingSet, signo);
-  });
+  }
   struct sigaction ignore{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &gAtStart[SIGPIPE]);
@@ -125,6 +135,7 @@ void InstallSignalHandlers(RestoreFunction restore) {
   for (int signo : kTaken) {
     if (sigismember(&taken, signo)) sigaddset(&blocked, signo);
   }
+  ForEachLater([&](int signo) { sigaddset(&blocked, signo); });
   pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
   gWaitMaskWithEnding = gMaskAtStart;
   for (int signo : kTaken) sigdelset(&gWaitMaskWithEnding, signo);
@@ -133,6 +144,19 @@ void InstallSignalHandlers(RestoreFunction restore) {
   ForEachFromOutside([](int signo) {
     if (sigismember(&gEndingSet, signo)) sigaddset(&gWaitMask, signo);
   });
+}
+
+void InstallLaterSignalHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  sigset_t later;
+  sigemptyset(&later);
+  ForEachLater([&](int signo) {
+    if (!Install(signo, Ending, kEndingFlags, &gEndingSet)) sigdelset(&gEndingSet, signo);
+    if (!sigismember(&gMaskAtStart, signo)) sigaddset(&later, signo);
+  });
+  pthread_sigmask(SIG_UNBLOCK, &later, nullptr);
 }
 
 void RemoveSignalHandlers() {

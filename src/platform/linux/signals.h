@@ -31,6 +31,10 @@ using RestoreFunction = void (*)();
 // blocks the taken signals in the calling thread (and so in every thread it
 // starts afterwards). SIGPIPE is ignored: a failed write is reported instead.
 void InstallSignalHandlers(RestoreFunction restore);
+// The handlers of the ending signals that are only ever sent on purpose
+// (the user, timer and real-time signals...): blocked until now, they are
+// installed and let through here, once the first screen is out.
+void InstallLaterSignalHandlers();
 // Puts back the dispositions and the mask found at start.
 void RemoveSignalHandlers();
 

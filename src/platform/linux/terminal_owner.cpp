@@ -203,6 +203,7 @@ std::optional<std::string> TerminalOwner::Start() {
 }
 
 std::optional<std::string> TerminalOwner::StartKeyboard() {
+  InstallLaterSignalHandlers();
   if (int error = keyboard_.Start()) return Problem("cannot start", error);
   return std::nullopt;
 }

@@ -5,13 +5,16 @@
 //   1. the standard descriptors: one found closed is held by /dev/null;
 //   2. which terminal, and the descriptors the run needs on it;
 //   3. the signals, handled before anything can wait for them (one ignored
-//      at start stays ignored);
+//      at start stays ignored; those only ever sent on purpose, such as the
+//      user and real-time signals, are held until the first screen is out,
+//      when their handlers go in);
 //   4. what the keyboard thread needs.
 // Any of them failing is one line for standard error, and the terminal is
 // never touched. The keyboard thread itself, which takes the signals with a
 // meaning and reads keys while the program draws, is started once the first
-// frame is out (StartKeyboard): nothing needs it before the program first
-// waits, and the first screen is not kept waiting for it. Then, when the program installs its keyboard watcher,
+// frame is out (StartKeyboard), with the handlers of the signals held till
+// then: nothing needs them before the program first waits, and the first
+// screen is not kept waiting for them. Then, when the program installs its keyboard watcher,
 // TakeTerminal:
 //   5. in the background, the mode change stops the process until it is
 //      brought to the foreground; it can be killed meanwhile;

@@ -180,6 +180,19 @@ TEST_F(BackgroundTest, BroughtToTheForegroundItRunsAsUsual) {
   ExpectShellTerminalAsFound();
 }
 
+// A signal only ever sent on purpose, sent while the start waits in the
+// background, is held, not lost: once in the foreground the program ends by
+// it, with the terminal put back.
+TEST_F(BackgroundTest, ASignalSentWhileStoppedIsHandledOnceItRuns) {
+  shell.Run(Binary() + " &");
+  ASSERT_TRUE(JobStopped()) << shell.pane.Dump();
+  shell.Run("kill -USR1 %1");
+  shell.Run("fg");
+  EXPECT_TRUE(shell.Shows("User defined signal 1")) << shell.pane.Dump();
+  EXPECT_TRUE(NoChildren()) << "still running";
+  ExpectShellTerminalAsFound();
+}
+
 TEST_F(BackgroundTest, UnderTimeoutItEndsWhenTimeIsUp) {
   shell.Run("timeout 2 " + Binary() + "; echo status $?");
   EXPECT_TRUE(shell.Shows("status 124", seconds(8))) << shell.pane.Dump();

@@ -38,25 +38,9 @@ char gMainAltStack[64 * 1024];
 
 void Note(int signo) { gNoted.fetch_or(std::uint64_t{1} << (signo - 1)); }
 
-// The other ending signals wait while the terminal is restored (and the
-// restore makes a second one, taken by another thread, wait for the first).
-// Only then does the signal get its default action, and it is raised again
-// and let through, which ends the process; a fault that raised it recurs with
-// the default action once the handler returns.
-void Ending(int signo) {
-  if (gRestore != nullptr) gRestore();
-  struct sigaction fallback{};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signo, &fallback, nullptr);
-  raise(signo);
-  sigset_t self;
-  sigemptyset(&self);
-  sigaddset(&self, signo);
-  pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
-}
-
-void Handle(int signo, void (*handler)(int), int flags, const sigset_t* mask = nullptr) {
+// A disposition: the handler, its flags, and the signals blocked while it
+// runs (none unless given).
+struct sigaction Action(void (*handler)(int), int flags, const sigset_t* mask = nullptr) {
   struct sigaction action{};
   action.sa_handler = handler;
   action.sa_flags = flags;
@@ -65,7 +49,27 @@ void Handle(int signo, void (*handler)(int), int flags, const sigset_t* mask = n
   } else {
     sigemptyset(&action.sa_mask);
   }
+  return action;
+}
+
+void Handle(int signo, void (*handler)(int), int flags) {
+  struct sigaction action = Action(handler, flags);
   sigaction(signo, &action, nullptr);
+}
+
+// The other ending signals wait while the terminal is restored (and the
+// restore makes a second one, taken by another thread, wait for the first).
+// Only then does the signal get its default action, and it is raised again
+// and let through, which ends the process; a fault that raised it recurs with
+// the default action once the handler returns.
+void Ending(int signo) {
+  if (gRestore != nullptr) gRestore();
+  Handle(signo, SIG_DFL, 0);
+  raise(signo);
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, signo);
+  pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
 }
 
 template <typename Each>
@@ -87,14 +91,7 @@ constexpr int kEndingFlags = SA_ONSTACK;
 // put back at once (the signals are blocked meanwhile, and a signal pending
 // when SIG_IGN is set again is dropped).
 bool Install(int signo, void (*handler)(int), int flags, const sigset_t* mask = nullptr) {
-  struct sigaction action{};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  if (mask != nullptr) {
-    action.sa_mask = *mask;
-  } else {
-    sigemptyset(&action.sa_mask);
-  }
+  struct sigaction action = Action(handler, flags, mask);
   sigaction(signo, &action, &gAtStart[signo]);
   gIgnoredAtStart[signo] = gAtStart[signo].sa_handler == SIG_IGN;
   if (gIgnoredAtStart[signo]) {

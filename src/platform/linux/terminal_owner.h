@@ -14,8 +14,9 @@
 // meaning and reads keys while the program draws, is started once the first
 // frame is out (StartKeyboard), with the handlers of the signals held till
 // then: nothing needs them before the program first waits, and the first
-// screen is not kept waiting for them. Then, when the program installs its keyboard watcher,
-// TakeTerminal:
+// screen is not kept waiting for them.
+//
+// Then, when the program installs its keyboard watcher, TakeTerminal:
 //   5. in the background, the mode change stops the process until it is
 //      brought to the foreground; it can be killed meanwhile;
 //   6. the modes are saved, then raw mode; a terminal that refuses it is one

@@ -19,13 +19,7 @@ jobs=${JOBS:-$(nproc)}
 # page's source writes as \-.
 printer=/srv/print/zavelo-lp1
 
-check() { printf 'check: %s\n' "$*"; }
-ok() { printf '  ok: %s\n' "$*"; }
-fail() {
-  printf 'FAIL: %s\n' "$1" >&2
-  if [ $# -gt 1 ] && [ -s "$2" ]; then sed 's/^/  | /' "$2" >&2; fi
-  exit 1
-}
+. "$src/tests/package/report.sh"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -27,13 +27,7 @@ man_page=$build/man/zavelo.1
 changelog=$src/packaging/changelog
 transcript=$src/tests/e2e/expected/quit_redirected.out
 
-check() { printf 'check: %s\n' "$*"; }
-ok() { printf '  ok: %s\n' "$*"; }
-fail() {
-  printf 'FAIL: %s\n' "$1" >&2
-  if [ $# -gt 1 ] && [ -s "$2" ]; then sed 's/^/  | /' "$2" >&2; fi
-  exit 1
-}
+. "$src/tests/package/report.sh"
 
 # --- What the check needs ----------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "platform/linux/locale_character_set.h"
 #include "platform/linux/signals.h"
 #include "platform/linux/terminal_description.h"
+#include "platform/linux/write_within.h"
 
 namespace zavelo::platform {
 
@@ -26,21 +27,6 @@ constexpr int kNeededRows = 24;
 constexpr int kFailure = 1;
 // Redirected output is sent at least this often, even when nothing waits.
 constexpr std::size_t kStdoutBatch = 64 * 1024;
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd writable{fd, POLLOUT, 0};
-      poll(&writable, 1, -1);
-      continue;
-    }
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 void Wake(int fd) {
   std::uint64_t one = 1;
@@ -81,7 +67,6 @@ std::optional<std::string> LinuxPlatform::Start() {
   if (size.rows > 0 && size.columns > 0) renderer_.Resize(size.rows, size.columns);
   return SizeProblem(size);
 }
-
 
 // A kernel's release numbers say nothing of the services the program needs:
 // every Linux that can run it provides them all.
@@ -198,6 +183,14 @@ void LinuxPlatform::DrawScreen(int waitMs) {
   if (redraw_.exchange(false)) renderer_.Invalidate();
   frame_.clear();
   renderer_.Frame(screen_, frame_);
+  if (bells_ > 0) AppendBells();
+  if (frame_.empty()) return;
+  if (!owner_.Write(frame_, waitMs) && stdoutIsConsole_) OutputFailed();
+  TerminalOwner::NoteCursorAtLineStart(renderer_.cursorColumn() == 1);
+}
+
+// The beeps pending, within what a second may have.
+void LinuxPlatform::AppendBells() {
   auto now = std::chrono::steady_clock::now();
   if (now - bellSecond_ >= std::chrono::seconds(1)) {
     bellSecond_ = now;
@@ -207,15 +200,13 @@ void LinuxPlatform::DrawScreen(int waitMs) {
   frame_.append(static_cast<std::size_t>(bells), '\a');
   bellsThisSecond_ += bells;
   bells_ = 0;
-  if (frame_.empty()) return;
-  if (!owner_.Write(frame_, waitMs) && stdoutIsConsole_) OutputFailed();
-  TerminalOwner::NoteCursorAtLineStart(renderer_.cursorColumn() == 1);
 }
 
 // Standard output found closed takes no bytes, as a closed descriptor would.
 bool LinuxPlatform::SendStdout() {
   if (stdout_.empty() || outputFailed_) return !outputFailed_;
-  bool sent = !owner_.descriptors().closed(1) && WriteAll(1, stdout_);
+  bool sent = !owner_.descriptors().closed(1) &&
+              WriteWithin(1, stdout_.data(), stdout_.size(), TerminalOwner::kForever);
   if (!sent && owner_.descriptors().closed(1)) errno = EBADF;
   if (!sent) OutputFailed();
   stdout_.clear();

@@ -55,6 +55,7 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   void FlushOrEnd();
   void LearnKeys();
   void DrawScreen(int waitMs);
+  void AppendBells();
   bool SendStdout();
   void OutputFailed();
 

@@ -1,6 +1,5 @@
 #include "platform/linux/terminal_owner.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "platform/linux/job_control.h"
 #include "platform/linux/signals.h"
+#include "platform/linux/write_within.h"
 
 namespace zavelo::platform {
 
@@ -42,79 +42,26 @@ std::atomic<bool> gAtLineStart{true};
 // handler sets gEnding first and then waits for any thread named (sequentially
 // consistent atomics: one of the two always sees the other).
 std::atomic<bool> gEnding{false};
-std::atomic<pid_t> gWriter{0};      // the thread writing to the terminal, 0 when none
-std::atomic<pid_t> gRawTaker{0};    // the thread taking raw mode, 0 when none
+// A thread is named by the address of its own copy of this byte: taken
+// without a system call, also in a signal handler.
+thread_local char gThreadMark;
+std::atomic<const char*> gWriter{nullptr};    // the thread writing to the terminal
+std::atomic<const char*> gRawTaker{nullptr};  // the thread taking raw mode
 
 // Names the calling thread in slot for as long as it lives; false (and no
 // name) once a signal is ending the process.
 class Busy {
  public:
-  explicit Busy(std::atomic<pid_t>& slot) : slot_(slot) {
-    slot_.store(gettid());
-    if (gEnding.load()) slot_.store(0);
+  explicit Busy(std::atomic<const char*>& slot) : slot_(slot) {
+    slot_.store(&gThreadMark);
+    if (gEnding.load()) slot_.store(nullptr);
   }
-  ~Busy() { slot_.store(0); }
-  bool ok() const { return slot_.load() != 0; }
+  ~Busy() { slot_.store(nullptr); }
+  bool ok() const { return slot_.load() != nullptr; }
 
  private:
-  std::atomic<pid_t>& slot_;
+  std::atomic<const char*>& slot_;
 };
-
-int MillisecondsSince(const timespec& start) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
-}
-
-// Waits up to waitMs (for ever if negative) for fd to take bytes.
-bool Writable(int fd, int waitMs) {
-  pollfd wanted{fd, POLLOUT, 0};
-  int ready;
-  while ((ready = poll(&wanted, 1, waitMs)) < 0 && errno == EINTR) {
-  }
-  return ready > 0 && (wanted.revents & POLLOUT) != 0;
-}
-
-// Async-signal-safe. Writes to the display, whose description is shared
-// with the shell and may have been made non-blocking by another program: a
-// terminal that is slow is waited for, as long as it takes (waitMs negative)
-// or up to waitMs in all, and false comes once it fails or the time is up,
-// with errno set. A bounded write never waits inside write: it waits in poll
-// until the terminal can take bytes, then writes no more than a terminal
-// that can take any takes at once.
-constexpr std::size_t kTakenAtOnce = 256;
-
-bool WriteWithin(int fd, const char* bytes, std::size_t count, int waitMs) {
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  while (count > 0) {
-    int left = waitMs < 0 ? -1 : std::max(0, waitMs - MillisecondsSince(start));
-    std::size_t chunk = count;
-    if (waitMs >= 0) {
-      if (!Writable(fd, left)) {
-        errno = EAGAIN;
-        return false;
-      }
-      chunk = std::min(count, kTakenAtOnce);
-    }
-    ssize_t n = write(fd, bytes, chunk);
-    if (n > 0) {
-      bytes += n;
-      count -= static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      if (!Writable(fd, left)) {
-        errno = EAGAIN;
-        return false;
-      }
-    } else {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-  }
-  return true;
-}
 
 void Append(char* to, std::size_t& length, const char* bytes, std::size_t count) {
   std::memcpy(to + length, bytes, count);
@@ -142,12 +89,11 @@ void RestoreTerminal(int waitMs) {
 }
 
 // Waits a moment for another thread named in slot to be done.
-void AwaitOther(const std::atomic<pid_t>& slot) {
-  pid_t self = gettid();
+void AwaitOther(const std::atomic<const char*>& slot) {
   timespec step{0, 1000000};
   for (int waited = 0; waited < kFrameWaitMs; ++waited) {
-    pid_t other = slot.load();
-    if (other == 0 || other == self) return;
+    const char* other = slot.load();
+    if (other == nullptr || other == &gThreadMark) return;
     nanosleep(&step, nullptr);
   }
 }

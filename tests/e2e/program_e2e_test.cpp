@@ -67,8 +67,11 @@ TEST(ProgramTest, CtrlCStopsAfterTheTypedTextAndOneKeyEndsIt) {
   program.PressUntilEnded("x");
   EXPECT_EQ(program.Status(), 0);
   EXPECT_TRUE(program.TerminalAsFound());
-  // A key pressed again as the program ended may stand after the prompt.
-  EXPECT_EQ(program.pane.Screen()[18].substr(0, 7), "PROMPT$");
+  // A key pressed again as the program ended is echoed by the terminal, now
+  // cooked again, before or after the prompt; nothing else is on the row.
+  std::string row = program.pane.Screen()[18];
+  row.erase(0, row.find_first_not_of('x'));
+  EXPECT_EQ(row.substr(0, 7), "PROMPT$") << program.pane.Dump();
 }
 
 TEST(ProgramTest, CtrlBackslashStopsWhileLineEntryWaits) {

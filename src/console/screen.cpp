@@ -53,7 +53,6 @@ void Screen::NextRow() {
   int row = cells_.cursorRow();
   if (row >= kLastScrollingRow) {
     cells_.ScrollUp(1, kLastScrollingRow);
-    ++scrolls_;
     row = kLastScrollingRow;
   } else {
     ++row;

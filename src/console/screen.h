@@ -48,7 +48,7 @@ class Screen {
   void SetCursor(Position position);
   void ShowCursor(bool visible);
   // Lines scrolled away since the start; line entry follows its echo with it.
-  int scrolls() const { return scrolls_; }
+  int scrolls() const { return static_cast<int>(cells_.scrolls()); }
 
   void Beep();
 
@@ -74,7 +74,6 @@ class Screen {
   ConsoleHooks& hooks_;
   platform::TextScreen& cells_;
   const bool stdoutRedirected_;
-  int scrolls_ = 0;
   bool printerEcho_ = false;
   bool printerOpened_ = false;
   bool jobOpen_ = false;

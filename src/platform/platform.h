@@ -92,6 +92,9 @@ class Platform {
   virtual void DropTypedAhead() = 0;
   // Shows the screen, then pauses.
   virtual void Sleep(int milliseconds) = 0;
+  // While held, the display is not drawn: what the program writes, and a
+  // resize, are shown once it is let go. Holding shows the screen first.
+  virtual void HoldDrawing(bool hold) = 0;
 
  protected:
   ~Platform() = default;

@@ -56,10 +56,11 @@ class TextScreen {
     if (!visible) hiddenSinceShown_ = true;
   }
 
-  // What the display needs to draw only what changed: how many clears there
-  // have been, which rows were written, and whether the cursor was hidden,
-  // since it last drew.
+  // What the display needs to draw only what changed: how many clears and
+  // scrolls there have been, which rows were written, and whether the cursor
+  // was hidden, since it last drew.
   std::uint32_t clears() const { return clears_; }
+  std::uint32_t scrolls() const { return scrolls_; }
   bool touched(int row) const { return (touched_ >> row & 1) != 0; }
   bool hiddenSinceShown() const { return hiddenSinceShown_; }
   void MarkShown() {
@@ -83,6 +84,7 @@ class TextScreen {
   bool cursorVisible_ = false;
   bool hiddenSinceShown_ = true;
   std::uint32_t clears_ = 0;
+  std::uint32_t scrolls_ = 0;
   std::uint32_t touched_ = 0;  // bit n: row n
   RowObserver* observer_ = nullptr;
 };
@@ -93,6 +95,7 @@ inline void TextScreen::ScrollUp(int top, int bottom) {
     Touch(row);
   }
   BlankRows(bottom, bottom);
+  ++scrolls_;
 }
 
 }  // namespace zavelo::platform

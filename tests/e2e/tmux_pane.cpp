@@ -124,6 +124,10 @@ bool TmuxPane::CursorVisible() const {
   return Tmux({"display", "-p", "-t", "e2e", "#{cursor_flag}"}).substr(0, 1) == "1";
 }
 
+bool TmuxPane::KeypadOn() const {
+  return Tmux({"display", "-p", "-t", "e2e", "#{keypad_flag}"}).substr(0, 1) == "1";
+}
+
 int TmuxPane::pid() const { return std::stoi(Tmux({"display", "-p", "-t", "e2e", "#{pane_pid}"})); }
 
 bool TmuxPane::WaitFor(const std::function<bool(const Rows&)>& condition,

@@ -37,6 +37,8 @@ class TmuxPane {
   // The pane's terminal device, and whether its cursor is shown.
   std::string Tty() const;
   bool CursorVisible() const;
+  // Whether the terminal is in keypad-transmit mode.
+  bool KeypadOn() const;
 
   bool WaitFor(const std::function<bool(const Rows&)>& condition,
                std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;

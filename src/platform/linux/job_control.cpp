@@ -34,6 +34,11 @@ pid_t ParentOf(pid_t pid) {
 
 bool ForegroundJob(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
+bool InBackground(int fd) {
+  pid_t group = tcgetpgrp(fd);
+  return group >= 0 && group != getpgrp();
+}
+
 bool StopWouldHold() {
   pid_t group = getpgrp();
   pid_t ancestor = getppid();

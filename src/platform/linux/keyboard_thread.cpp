@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/linux/job_control.h"
 #include "platform/linux/signals.h"
 
 namespace zavelo::platform {
@@ -66,6 +67,12 @@ int KeyboardThread::Start() {
 void KeyboardThread::ReadKeys(int keyFd) {
   keyFd_.store(keyFd);
   raw_.store(true);
+  ours_.store(true);
+  Signal(nudgeFd_);
+}
+
+void KeyboardThread::StopReading() {
+  ours_.store(false);
   Signal(nudgeFd_);
 }
 
@@ -111,8 +118,14 @@ void KeyboardThread::Run() {
       keys = ready == 0 ? TimeOut() : fds[2].revents != 0 ? Read(fds[2].revents, false) : 0;
     }
     if (keys > 0) events_.KeysArrived();
-    if (gone_.load()) events_.TerminalGone();
+    Report();
   }
+}
+
+// What a read found besides keys.
+void KeyboardThread::Report() {
+  if (background_.exchange(false)) events_.InBackground();
+  if (gone_.load()) events_.TerminalGone();
 }
 
 void KeyboardThread::Lend() {
@@ -140,9 +153,9 @@ void KeyboardThread::WaitHere(int wakeFd) {
       std::lock_guard lock(reading_);
       keys = ready == 0 ? TimeOut() : fds[1].revents != 0 ? Read(fds[1].revents, true) : 0;
     }
-    if (gone_.load()) {
+    if (gone_.load() || background_.load()) {
       GiveBack();
-      events_.TerminalGone();
+      Report();
       return;
     }
     if (keys > 0 || fds[0].revents != 0) break;
@@ -164,8 +177,12 @@ std::size_t KeyboardThread::TimeOut() {
 // Reads what the terminal has, without waiting. Unless the terminal is lent
 // to it (the waiting thread), a reader first makes sure the other has not
 // taken the bytes meanwhile. A hang-up, an error or the end of the terminal
-// is noted. Called with reading_ held; the keys delivered.
+// is noted, and so is a read refused because the program is in the
+// terminal's background (SIGTTIN is blocked in both threads, so such a read
+// fails instead of stopping the program). Called with reading_ held; the
+// keys delivered.
 std::size_t KeyboardThread::Read(short revents, bool lentToMe) {
+  if (!reading()) return 0;  // given back since the wait began
   int fd = keyFd_.load();
   bool hungUp = (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   if (!lentToMe || hungUp) {
@@ -179,7 +196,12 @@ std::size_t KeyboardThread::Read(short revents, bool lentToMe) {
   unsigned char bytes[256];
   ssize_t count = read(fd, bytes, sizeof bytes);
   if (count <= 0) {
-    if (count == 0 || (errno != EINTR && errno != EAGAIN)) gone_.store(true);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+    if (count < 0 && errno == EIO && InBackground(fd)) {
+      background_.store(true);
+      return 0;
+    }
+    gone_.store(true);
     return 0;
   }
   decoder_.Feed(bytes, static_cast<std::size_t>(count), keys_);

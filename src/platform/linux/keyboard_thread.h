@@ -32,6 +32,9 @@ class KeyboardEvents {
   virtual void SignalArrived(int signo) = 0;
   // The terminal has hung up or cannot be read any more.
   virtual void TerminalGone() = 0;
+  // A read found the program in the terminal's background: the terminal is
+  // another job's until the program is continued in the foreground.
+  virtual void InBackground() = 0;
 
  protected:
   ~KeyboardEvents() = default;
@@ -54,7 +57,12 @@ class KeyboardThread {
   // keyFd: the terminal to read from now that raw mode is on, or -1. From
   // now on the thread also takes the ending signals sent from outside, so
   // that one still ends the program while its main thread waits to write.
+  // Called again when the terminal is the program's again after a stop, or
+  // to read from another descriptor of it.
   void ReadKeys(int keyFd);
+  // The terminal is given back (a stop, the background): neither thread
+  // reads it until ReadKeys. The caller wakes the waiting thread.
+  void StopReading();
   // Ends the thread and waits for it.
   void Stop();
   // The terminal's own key strings and the character set its keys come in;
@@ -71,15 +79,16 @@ class KeyboardThread {
   static void* Main(void* self);
   void Run();
   void Lend();
-  bool reading() const { return keyFd_.load() >= 0 && !gone_.load(); }
+  bool reading() const { return keyFd_.load() >= 0 && ours_.load() && !gone_.load(); }
   bool AwaitingEsc();
   std::size_t TimeOut();
   std::size_t Read(short revents, bool lentToMe);
   std::size_t Deliver();
-  void Gone();
+  void Report();
 
   std::atomic<int> keyFd_{-1};
-  std::atomic<bool> raw_{false};
+  std::atomic<bool> raw_{false};   // raw mode has been taken: the ending signals are taken here too
+  std::atomic<bool> ours_{false};  // the terminal is the program's: its keys are read
   int stopFd_ = -1;
   int nudgeFd_ = -1;
   KeyQueue& queue_;
@@ -89,6 +98,7 @@ class KeyboardThread {
   // The waiting thread reads instead of this one.
   std::atomic<bool> lent_{false};
   std::atomic<bool> gone_{false};
+  std::atomic<bool> background_{false};
   bool enterRead_ = false;
   KeyDecoder decoder_;
   std::vector<Key> keys_;

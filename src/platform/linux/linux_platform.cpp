@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -33,36 +35,80 @@ void Wake(int fd) {
   [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
 }
 
-// Said at start, where it ends the program, and at the top of the screen
-// while a resized terminal is too small.
+bool TooSmall(TerminalSize size) {
+  if (size.rows == 0 || size.columns == 0) return false;  // it does not say
+  return size.columns < kNeededColumns || size.rows < kNeededRows;
+}
+
+std::string SizeText(TerminalSize size) { return std::to_string(size.columns) + "x" + std::to_string(size.rows); }
+
+// Said at start, where it ends the program.
 std::optional<std::string> SizeProblem(TerminalSize size) {
-  if (size.rows == 0 || size.columns == 0) return std::nullopt;  // it does not say
-  if (size.columns >= kNeededColumns && size.rows >= kNeededRows) return std::nullopt;
-  return "zavelo: needs a terminal of " + std::to_string(kNeededColumns) + "x" +
-         std::to_string(kNeededRows) + " or more; this one is " + std::to_string(size.columns) +
-         "x" + std::to_string(size.rows);
+  if (!TooSmall(size)) return std::nullopt;
+  return "zavelo: needs a terminal of 80x24 or more; this one is " + SizeText(size);
+}
+
+// The same on the top row of a terminal made too small while the program
+// runs, in the longest of these wordings that fits its width, so that the
+// size can always be read: down to 20 columns, the last one fits.
+std::string SizeNotice(TerminalSize size) {
+  if (!TooSmall(size)) return "";
+  std::string forms[] = {
+      *SizeProblem(size),
+      "zavelo: needs 80x24 or more; this is " + SizeText(size),
+      "needs 80x24; this is " + SizeText(size),
+      "needs 80x24: " + SizeText(size),
+  };
+  for (const std::string& form : forms) {
+    if (form.size() <= static_cast<std::size_t>(size.columns)) return form;
+  }
+  return forms[std::size(forms) - 1];
+}
+
+// The main thread's stack, for the deepest the program goes (measured: it
+// runs with a limit of 48 kB) with room to spare. A smaller limit would end
+// it by SIGSEGV in the middle of a screen.
+constexpr rlim_t kStackNeeded = 128 * 1024;
+
+std::optional<std::string> StackProblem() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= kStackNeeded) {
+    return std::nullopt;
+  }
+  return "zavelo: cannot start: a stack limit of " + std::to_string(limit.rlim_cur / 1024) +
+         " kB is too small (it needs " + std::to_string(kStackNeeded / 1024) + " kB)";
 }
 
 }  // namespace
 
 LinuxPlatform::LinuxPlatform() : queue_(false), owner_(queue_, *this) {}
 
+// An exception that ends the program still sends what is held for
+// standard output.
 LinuxPlatform::~LinuxPlatform() {
+  SendStdout();
   owner_.GiveBack();
   if (wakeFd_ >= 0) close(wakeFd_);
 }
 
+// A terminal drawn on as lines is to the program what redirected input and
+// output are: the screens go out as lines, the replies come in as lines.
 std::optional<std::string> LinuxPlatform::Start() {
+  if (std::optional<std::string> problem = StackProblem()) return problem;
   if (std::optional<std::string> problem = owner_.Start()) return problem;
   wakeFd_ = eventfd(0, EFD_CLOEXEC);
   if (wakeFd_ < 0) return std::string("zavelo: cannot start: ") + std::strerror(errno);
   const Terminal& terminal = owner_.terminal();
-  stdinIsConsole_ = terminal.onStdin();
-  stdoutIsConsole_ = terminal.onStdout();
+  lines_ = owner_.lines();
+  stdinIsTerminal_ = terminal.onStdin();
+  stdoutIsTerminal_ = terminal.onStdout();
+  stdinIsConsole_ = stdinIsTerminal_ && !lines_;
+  stdoutIsConsole_ = stdoutIsTerminal_ && !lines_;
   stderrIsElsewhere_ = !terminal.Shows(2);
   queue_.ForLineEntry(stdinIsConsole_);
   if (owner_.descriptors().closed(0)) stdin_.Closed();
   frame_.reserve(16 * 1024);
+  if (lines_) return std::nullopt;  // lines fit any size
   TerminalSize size = terminal.Size();
   if (size.rows > 0 && size.columns > 0) renderer_.Resize(size.rows, size.columns);
   return SizeProblem(size);
@@ -77,16 +123,17 @@ void LinuxPlatform::WriteStdout(std::string_view text) {
   if (stdout_.size() >= kStdoutBatch && !SendStdout()) EndProcess(kFailure);
 }
 
+// A beep is for the person at the terminal: it goes to the terminal, also
+// while standard output is redirected, and without a terminal nowhere.
 void LinuxPlatform::Beep() {
-  if (stdoutIsConsole_) {
-    if (bells_ < kMostBellsASecond) ++bells_;
-  } else {
-    WriteStdout("\a");
-  }
+  if (owner_.terminal().present() && bells_ < kMostBellsASecond) ++bells_;
 }
 
+// Standard output goes out first: both may be the same file.
 void LinuxPlatform::AlsoToStderr(std::string_view line) {
-  if (stderrIsElsewhere_) owner_.Message(line);
+  if (!stderrIsElsewhere_) return;
+  SendStdout();
+  owner_.Message(line);
 }
 
 void LinuxPlatform::OpenPrinter() {
@@ -106,10 +153,15 @@ void LinuxPlatform::InstallWatcher(KeyWatcher& watcher) {
 }
 
 // A terminal that has gone, while line entry reads it, is the end of input.
+// A terminal read as lines is read only while it is the program's, and the
+// line that ENTER ends it has echoed itself.
 std::optional<Key> LinuxPlatform::TakeKey() {
   if (!stdinIsConsole_) {
     LearnKeys();
-    return stdin_.Next();
+    if (ReadingLinesOfTerminal() && !owner_.ours()) return std::nullopt;
+    std::optional<Key> key = stdin_.Next();
+    if (key && key->code == KeyCode::Enter && ReadingLinesOfTerminal()) lineRenderer_.Echoed(screen_);
+    return key;
   }
   if (std::optional<Key> key = queue_.Take()) return key;
   if (owner_.lost()) return Key{KeyCode::EndOfInput, EIO};
@@ -123,7 +175,7 @@ void LinuxPlatform::WaitForInput() {
     return;
   }
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {0, POLLIN, 0}};
-  bool watchStdin = !stdin_.ended();
+  bool watchStdin = !stdin_.ended() && (!ReadingLinesOfTerminal() || owner_.ours());
   if (poll(fds, watchStdin ? 2 : 1, -1) > 0 && fds[0].revents != 0) {
     std::uint64_t count;
     [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
@@ -136,15 +188,37 @@ void LinuxPlatform::Sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void LinuxPlatform::HoldDrawing(bool hold) {
+  if (hold && !held_) FlushOrEnd();
+  held_ = hold;
+}
+
+// A terminal drawn on as lines gets its last line ended; the shell's prompt
+// starts the next.
 int LinuxPlatform::Close(int status) {
+  held_ = false;
   if (!Flush(TerminalOwner::kGiveUpMs)) status = kFailure;
+  if (lines_ && !lineRenderer_.atLineStart()) {
+    std::string end;
+    lineRenderer_.Finish(end);
+    owner_.Write(end, TerminalOwner::kGiveUpMs);
+  }
   owner_.GiveBack();
   return status;
 }
 
-// Sends the screen and redirected output; false once standard output failed.
+// Sends the screen and redirected output; false once standard output
+// failed. A message that standard output failed stands on the screen after
+// the frame; on a terminal drawn as lines, which may be standard output
+// itself, the screen's lines come first, before the prompt after them.
 bool LinuxPlatform::Flush(int waitMs) {
-  if (owner_.terminal().present()) DrawScreen(waitMs);
+  bool present = owner_.terminal().present();
+  if (lines_) {
+    bool sent = !stdout_.empty();
+    SendStdout();
+    if (sent && stdoutIsTerminal_) lineRenderer_.LineEnded();
+  }
+  if (present) DrawScreen(waitMs);
   SendStdout();
   return !outputFailed_;
 }
@@ -168,25 +242,33 @@ void LinuxPlatform::LearnKeys() {
   keysLearnt_ = true;
   CharacterSet set = LocaleCharacterSet();
   stdin_.UseCharacterSet(set);
-  if (!owner_.terminal().present()) return;
+  if (!owner_.terminal().present() || lines_) return;
   TerminalDescription description = ReadTerminalDescription(std::getenv("TERM"));
   owner_.keyboard().UseKeys(std::move(description.keys), set);
   owner_.SetKeypadStrings(description.keypadOn, description.keypadOff);
 }
 
+// A pause holds all drawing, a resize included, until it ends; only a
+// return from a stop draws meanwhile, and then the screen as it stood when
+// the pause began, at the terminal's size.
 void LinuxPlatform::DrawScreen(int waitMs) {
-  if (int rows = resizedRows_.exchange(0)) {
-    int columns = resizedColumns_.load();
-    renderer_.Resize(rows, columns);
-    renderer_.SetNotice(SizeProblem({rows, columns}).value_or(""));
-  }
-  if (redraw_.exchange(false)) renderer_.Invalidate();
   frame_.clear();
-  renderer_.Frame(screen_, frame_);
+  if (lines_) {
+    lineRenderer_.Frame(screen_, frame_);
+  } else {
+    if (held_ && !redraw_.load()) return;
+    if (int rows = resizedRows_.exchange(0)) {
+      int columns = resizedColumns_.load();
+      renderer_.Resize(rows, columns);
+      renderer_.SetNotice(SizeNotice({rows, columns}));
+    }
+    if (redraw_.exchange(false)) renderer_.Invalidate();
+    renderer_.Frame(screen_, frame_);
+  }
   if (bells_ > 0) AppendBells();
   if (frame_.empty()) return;
   if (!owner_.Write(frame_, waitMs) && stdoutIsConsole_) OutputFailed();
-  TerminalOwner::NoteCursorAtLineStart(renderer_.cursorColumn() == 1);
+  TerminalOwner::NoteCursorAtLineStart(lines_ ? lineRenderer_.atLineStart() : renderer_.cursorColumn() == 1);
 }
 
 // The beeps pending, within what a second may have.
@@ -239,6 +321,9 @@ void LinuxPlatform::Redraw() {
   redraw_.store(true);
   Wake(wakeFd_);
 }
+
+// The waiting thread stops reading the terminal.
+void LinuxPlatform::GivenBack() { Wake(wakeFd_); }
 
 // Line entry reading the terminal learns of it at its next key; a pause
 // waiting for a key is ended by it.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/key_queue.h"
+#include "platform/linux/line_renderer.h"
 #include "platform/linux/printer.h"
 #include "platform/linux/renderer.h"
 #include "platform/linux/stdin_reader.h"
@@ -42,6 +43,7 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   void WaitForInput() override;
   void DropTypedAhead() override { queue_.Clear(); }
   void Sleep(int milliseconds) override;
+  void HoldDrawing(bool hold) override;
 
  private:
   int Close(int status) override;
@@ -49,7 +51,9 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   void BreakSignal() override;
   void Resized() override;
   void Redraw() override;
+  void GivenBack() override;
   void TerminalLost() override;
+  bool ReadingLinesOfTerminal() const { return lines_ && stdinIsTerminal_; }
 
   bool Flush(int waitMs);
   void FlushOrEnd();
@@ -63,9 +67,14 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   TerminalOwner owner_;
   bool stdinIsConsole_ = false;
   bool stdoutIsConsole_ = false;
+  bool stdinIsTerminal_ = false;
+  bool stdoutIsTerminal_ = false;
+  bool lines_ = false;  // the terminal is drawn on as lines
+  bool held_ = false;   // a pause holds drawing
   bool stderrIsElsewhere_ = true;
   TextScreen screen_;
   Renderer renderer_;
+  LineRenderer lineRenderer_;
   std::string frame_;
   std::string stdout_;
   // Beeps wait for the next frame. However many keys are refused, and

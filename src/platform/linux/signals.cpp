@@ -10,9 +10,15 @@ namespace zavelo::platform {
 
 namespace {
 
-// SIGTTIN and SIGTTOU are left alone: a program in the background must stop
-// at them until it is brought to the foreground.
 constexpr std::array kTaken = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+// The stops the terminal itself sends a job that touches it from the
+// background. Until raw mode is first taken they keep their default action,
+// so that a start in the background stops at the terminal until it is
+// brought to the foreground; from then on they are taken like SIGTSTP (a
+// stop sent with kill is a stop all the same), and, blocked in the threads
+// that read the terminal, a read from the background fails instead of
+// stopping the program in the middle of it.
+constexpr std::array kStopsFromTheTerminal = {SIGTTIN, SIGTTOU};
 // Term and Core in signal(7): those sent from outside, and those a fault
 // raises in the thread at fault. Of those sent from outside, the ones only
 // ever sent on purpose (SIGRTMIN to SIGRTMAX are added at run time) get their
@@ -104,7 +110,7 @@ bool Install(int signo, void (*handler)(int), int flags, const sigset_t* mask = 
 
 }  // namespace
 
-void InstallSignalHandlers(RestoreFunction restore) {
+void InstallSignalHandlers(RestoreFunction restore, bool quitIsBreak) {
   gRestore = restore;
   sigset_t all;
   sigset_t before;
@@ -113,8 +119,10 @@ void InstallSignalHandlers(RestoreFunction restore) {
   UseAlternateStack(gMainAltStack, sizeof gMainAltStack);
   sigemptyset(&gEndingSet);
   ForEachFromOutside([](int signo) { sigaddset(&gEndingSet, signo); });
+  if (quitIsBreak) sigdelset(&gEndingSet, SIGQUIT);
   for (int signo : kFaults) Install(signo, Ending, kEndingFlags, &gEndingSet);
   for (int signo : kFromOutsideAtOnce) {
+    if (signo == SIGQUIT && quitIsBreak) continue;
     if (!Install(signo, Ending, kEndingFlags, &gEndingSet)) sigdelset(&gEndingSet, signo);
   }
   struct sigaction ignore{};
@@ -127,20 +135,27 @@ void InstallSignalHandlers(RestoreFunction restore) {
   for (int signo : kTaken) {
     if (Install(signo, Note, 0)) sigaddset(&taken, signo);
   }
+  if (quitIsBreak && Install(SIGQUIT, Note, 0)) sigaddset(&taken, SIGQUIT);
   gMaskAtStart = before;
   sigset_t blocked = before;
-  for (int signo : kTaken) {
-    if (sigismember(&taken, signo)) sigaddset(&blocked, signo);
-  }
+  sigorset(&blocked, &blocked, &taken);
   ForEachLater([&](int signo) { sigaddset(&blocked, signo); });
   pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
   gWaitMaskWithEnding = gMaskAtStart;
   for (int signo : kTaken) sigdelset(&gWaitMaskWithEnding, signo);
+  if (quitIsBreak) sigdelset(&gWaitMaskWithEnding, SIGQUIT);
   ForEachFromOutside([](int signo) { sigdelset(&gWaitMaskWithEnding, signo); });
   gWaitMask = gWaitMaskWithEnding;
   ForEachFromOutside([](int signo) {
     if (sigismember(&gEndingSet, signo)) sigaddset(&gWaitMask, signo);
   });
+}
+
+void HoldStopsFromTheTerminal() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int signo : kStopsFromTheTerminal) sigaddset(&stops, signo);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 }
 
 void InstallLaterSignalHandlers() {
@@ -153,15 +168,13 @@ void InstallLaterSignalHandlers() {
     if (!Install(signo, Ending, kEndingFlags, &gEndingSet)) sigdelset(&gEndingSet, signo);
     if (!sigismember(&gMaskAtStart, signo)) sigaddset(&later, signo);
   });
-  pthread_sigmask(SIG_UNBLOCK, &later, nullptr);
-}
-
-void RemoveSignalHandlers() {
-  for (int signo = 1; signo < kSignals; ++signo) {
-    if (gInstalled[signo]) sigaction(signo, &gAtStart[signo], nullptr);
-    gInstalled[signo] = false;
+  HoldStopsFromTheTerminal();
+  for (int signo : kStopsFromTheTerminal) {
+    if (!Install(signo, Note, 0)) continue;
+    sigdelset(&gWaitMask, signo);
+    sigdelset(&gWaitMaskWithEnding, signo);
   }
-  pthread_sigmask(SIG_SETMASK, &gMaskAtStart, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &later, nullptr);
 }
 
 bool IgnoredAtStart(int signo) { return signo > 0 && signo < kSignals && gIgnoredAtStart[signo]; }

@@ -1,10 +1,11 @@
 // The program's signals, in two kinds.
 //
-// Taken: the four with a meaning for the program (SIGINT is the break key;
-// SIGWINCH a resize; SIGTSTP a stop; SIGCONT the end of one). They are
-// blocked in every thread but the keyboard thread, which takes them while it
-// waits; their handlers only note them, and the thread acts on them outside
-// any handler.
+// Taken: those with a meaning for the program (SIGINT is the break key;
+// SIGWINCH a resize; SIGTSTP, SIGTTIN and SIGTTOU a stop; SIGCONT the end of
+// one). They are blocked in every thread but the keyboard thread, which takes
+// them while it waits; their handlers only note them, and the thread acts on
+// them outside any handler. SIGTTIN and SIGTTOU are taken only once raw mode
+// is on: until then a start in the background stops at the terminal.
 //
 // Ending: every signal whose default action ends the process (hang-up,
 // terminate, quit, the user and timer signals, the real-time ones, a crash,
@@ -30,13 +31,17 @@ using RestoreFunction = void (*)();
 // Reads each signal's disposition first, then installs the handlers and
 // blocks the taken signals in the calling thread (and so in every thread it
 // starts afterwards). SIGPIPE is ignored: a failed write is reported instead.
-void InstallSignalHandlers(RestoreFunction restore);
+// quitIsBreak: SIGQUIT is taken as the break, for a terminal that keeps its
+// own line editing and sends SIGQUIT for the break key.
+void InstallSignalHandlers(RestoreFunction restore, bool quitIsBreak);
+// Blocks SIGTTIN and SIGTTOU in the calling thread, once raw mode is on: a
+// stop sent meanwhile waits for the keyboard thread.
+void HoldStopsFromTheTerminal();
 // The handlers of the ending signals that are only ever sent on purpose
 // (the user, timer and real-time signals...): blocked until now, they are
-// installed and let through here, once the first screen is out.
+// installed and let through here, once the first screen is out; and those of
+// SIGTTIN and SIGTTOU, which from now on are taken.
 void InstallLaterSignalHandlers();
-// Puts back the dispositions and the mask found at start.
-void RemoveSignalHandlers();
 
 bool IgnoredAtStart(int signo);
 

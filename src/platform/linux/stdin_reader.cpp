@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/linux/job_control.h"
+
 namespace zavelo::platform {
 
 namespace {
@@ -36,6 +38,8 @@ bool StdinReader::Fill() {
   if (poll(&fd, 1, 0) == 0) return false;
   ssize_t count = read(0, buffer_, sizeof buffer_);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  // A terminal read from its background refuses the read: it is not the end.
+  if (count < 0 && errno == EIO && InBackground(0)) return false;
   if (count <= 0) {
     ended_ = true;
     error_ = count < 0 ? errno : 0;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 namespace zavelo::platform {
 
@@ -37,7 +38,7 @@ bool Readable(int fd) {
 }  // namespace
 
 Terminal::~Terminal() {
-  for (int fd : {ownKeyFd_, ownFd_}) {
+  for (int fd : {ownRw_, ownKeyFd_, ownFd_}) {
     if (fd >= 0) close(fd);
   }
 }
@@ -62,6 +63,20 @@ int Terminal::Open() {
     if (ownKeyFd_ >= 0 && SameTerminal(ownKeyFd_, displayFd_)) keyFd_ = ownKeyFd_;
   }
   return 0;
+}
+
+// Opening the terminal again through /proc gives a description of its own,
+// whose flags nobody else shares or changes.
+void Terminal::OpenOwn() {
+  if (displayFd_ < 0 || ownRw_ >= 0) return;
+  std::string path = "/proc/self/fd/" + std::to_string(displayFd_);
+  int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (SameTerminal(fd, displayFd_)) {
+    ownRw_ = fd;
+  } else {
+    close(fd);
+  }
 }
 
 bool Terminal::Shows(int fd) const {

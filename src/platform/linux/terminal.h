@@ -23,6 +23,19 @@ class Terminal {
   // all is not a failure; the error of a descriptor it could not open is.
   int Open();
 
+  // A description of the terminal of the program's own, non-blocking, for
+  // reading keys and drawing once the first screen is out: a read or a write
+  // on it never waits inside the kernel, where neither a stop nor a wake-up
+  // could reach the thread. Where it cannot be had (no /proc), the shared
+  // descriptors serve, as before.
+  void OpenOwn();
+  // The descriptor to draw on, and to read keys from (-1 when the terminal
+  // cannot be read); the program's own one once opened.
+  int drawFd() const { return ownRw_ >= 0 ? ownRw_ : displayFd_; }
+  int readFd() const { return keyFd_ >= 0 && ownRw_ >= 0 ? ownRw_ : keyFd_; }
+  // Whether drawFd() is the program's own, non-blocking one.
+  bool ownOpen() const { return ownRw_ >= 0; }
+
   bool present() const { return displayFd_ >= 0; }
   int displayFd() const { return displayFd_; }
   // The keyboard: standard input when it is this terminal; -1 when the
@@ -43,6 +56,7 @@ class Terminal {
   int keyFd_ = -1;
   int ownFd_ = -1;
   int ownKeyFd_ = -1;
+  int ownRw_ = -1;
 };
 
 }  // namespace zavelo::platform

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/linux/job_control.h"
+#include "platform/linux/terminfo_file.h"
 #include "platform/linux/signals.h"
 #include "platform/linux/write_within.h"
 
@@ -17,7 +19,6 @@ namespace zavelo::platform {
 
 namespace {
 
-constexpr auto kHandover = std::chrono::milliseconds(200);
 // How long a signal's end waits for a frame another thread is writing.
 constexpr int kFrameWaitMs = 100;
 // A stop gives the terminal back quickly; it is not the end.
@@ -27,7 +28,7 @@ constexpr char kShowCursor[] = "\x1b[?25h";
 // What the restore needs, written before raw mode is on and read by signal
 // handlers: plain data and atomics only.
 struct Saved {
-  int fd = -1;  // the display
+  std::atomic<int> fd{-1};  // the display: the program's own description once opened
   termios modes{};
   char keypadOff[32] = {};
   // Stored after the bytes: a restore sends the whole string or none of it.
@@ -35,6 +36,30 @@ struct Saved {
 };
 Saved gSaved;
 std::atomic<bool> gRaw{false};
+// How many threads wait to take the terminal from whoever draws on it (for a
+// stop, a continue, the end): a frame waiting for a slow terminal gives up at
+// its next wait, and none begins meanwhile, so they have it within a moment.
+// A frame given up is not lost: the screen is drawn whole once the terminal
+// is the program's again.
+std::atomic<int> gHandovers{0};
+bool KeepDrawing() { return gRaw.load() && gHandovers.load() == 0; }
+
+class Handover {
+ public:
+  explicit Handover(std::mutex& output) : lock_(output, std::defer_lock) {
+    ++gHandovers;
+    lock_.lock();
+  }
+  ~Handover() {
+    lock_.unlock();
+    --gHandovers;
+  }
+  Handover(const Handover&) = delete;
+  Handover& operator=(const Handover&) = delete;
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+};
 std::atomic<bool> gAtLineStart{true};
 // Set once a signal is ending the process: nothing is drawn and raw mode is
 // not taken again after that. A thread about to write to the terminal or to
@@ -68,24 +93,34 @@ void Append(char* to, std::size_t& length, const char* bytes, std::size_t count)
   length += count;
 }
 
+constexpr char kCancel = '\x18';  // ends any sequence the terminal was in the middle of
+
 // The one restore. Async-signal-safe; waits at most waitMs for the terminal
-// to take its bytes. Modes are set at once (not after the output drains, which
-// a stalled terminal never does), and keys typed but not read are dropped:
-// they were typed to this program, not to the shell.
+// to take its bytes. A terminal that does not take them in that time has its
+// queued output discarded, the rest of a frame it has not read among it, so
+// that the restore is the last thing it reads when it reads again. Modes are
+// set at once (not after the output drains, which a stalled terminal never
+// does), and keys typed but not read are dropped: they were typed to this
+// program, not to the shell.
 void RestoreTerminal(int waitMs) {
   if (!gRaw.exchange(false)) return;
+  int fd = gSaved.fd.load();
   // In the background, the terminal and its modes belong to another job.
-  pid_t group = tcgetpgrp(gSaved.fd);
+  pid_t group = tcgetpgrp(fd);
   if (group >= 0 && group != getpgrp()) return;
-  char bytes[sizeof gSaved.keypadOff + sizeof kShowCursor + 2];
+  char bytes[1 + sizeof gSaved.keypadOff + sizeof kShowCursor + 2];
   std::size_t length = 0;
+  Append(bytes, length, &kCancel, 1);
   Append(bytes, length, gSaved.keypadOff, gSaved.keypadOffLength.load());
   Append(bytes, length, kShowCursor, sizeof kShowCursor - 1);
   if (!gAtLineStart.load()) Append(bytes, length, "\r\n", 2);
-  WriteWithin(gSaved.fd, bytes, length, waitMs);
+  if (!WriteWithin(fd, bytes + 1, length - 1, waitMs)) {
+    tcflush(fd, TCOFLUSH);
+    WriteWithin(fd, bytes, length, 0);
+  }
   gAtLineStart.store(true);
-  tcflush(gSaved.fd, TCIFLUSH);
-  tcsetattr(gSaved.fd, TCSANOW, &gSaved.modes);
+  tcflush(fd, TCIFLUSH);
+  tcsetattr(fd, TCSANOW, &gSaved.modes);
 }
 
 // Waits a moment for another thread named in slot to be done.
@@ -143,12 +178,23 @@ std::optional<std::string> TerminalOwner::Start() {
   if (int error = descriptors_.Take()) return Problem("cannot start", error);
   if (int error = terminal_.Open()) return Problem("cannot start", error);
   gSaved.fd = terminal_.displayFd();
-  InstallSignalHandlers(&RestoreBeforeEnd);
+  lines_ = terminal_.present() && CursorAddressing(std::getenv("TERM")) == Addressing::None;
+  InstallSignalHandlers(&RestoreBeforeEnd, lines_);
   if (int error = keyboard_.Open()) return Problem("cannot start", error);
   return std::nullopt;
 }
 
+// The terminal's own description is opened now rather than at start: a
+// frame and a read on it never wait inside the kernel, and it costs the
+// first screen nothing.
 std::optional<std::string> TerminalOwner::StartKeyboard() {
+  if (keyboard_.running()) return std::nullopt;
+  {
+    std::lock_guard lock(output_);
+    terminal_.OpenOwn();
+    gSaved.fd = terminal_.drawFd();
+    if (ours_.load() && !lines_) keyboard_.ReadKeys(terminal_.readFd());
+  }
   InstallLaterSignalHandlers();
   if (int error = keyboard_.Start()) return Problem("cannot start", error);
   return std::nullopt;
@@ -164,17 +210,28 @@ void TerminalOwner::SetKeypadStrings(std::string_view on, std::string_view off) 
   if (!keypadOn_.empty()) WriteLocked(keypadOn_, kGiveUpMs);  // only while raw
 }
 
+// A terminal that keeps its own line editing is left in its modes: it is
+// read as lines and drawn on as lines.
 std::optional<std::string> TerminalOwner::TakeTerminal() {
   if (!terminal_.present()) return std::nullopt;
   std::lock_guard lock(output_);
+  wanted_.store(true);
+  if (lines_) {
+    ours_.store(true);
+    return std::nullopt;
+  }
   termios modes;
   if (tcgetattr(gSaved.fd, &modes) != 0) return Problem("cannot set up the terminal", errno);
   gSaved.modes = modes;
   // In the background this stops the process (SIGTTOU) until the shell
   // brings it to the foreground; the signals are handled by now.
-  if (!EnterRaw()) return Problem("cannot set up the terminal", errno);
-  wanted_.store(true);
-  keyboard_.ReadKeys(terminal_.keyFd());
+  if (!EnterRaw()) {
+    wanted_.store(false);
+    return Problem("cannot set up the terminal", errno);
+  }
+  HoldStopsFromTheTerminal();
+  ours_.store(true);
+  keyboard_.ReadKeys(terminal_.readFd());
   return std::nullopt;
 }
 
@@ -199,7 +256,7 @@ bool TerminalOwner::EnterRaw() {
       return false;
     }
   }
-  if (!keypadOn_.empty()) WriteLocked(keypadOn_, kGiveUpMs);
+  if (!keypadOn_.empty()) SendLocked(keypadOn_, kGiveUpMs, nullptr);
   return true;
 }
 
@@ -208,7 +265,8 @@ void TerminalOwner::GiveBack() {
   givenBack_ = true;
   wanted_.store(false);
   {
-    std::unique_lock lock(output_, kHandover);
+    Handover handover(output_);
+    ours_.store(false);
     RestoreTerminal(kGiveUpMs);
   }
   keyboard_.Stop();
@@ -219,14 +277,23 @@ bool TerminalOwner::Write(std::string_view bytes, int waitMs) {
   return WriteLocked(bytes, waitMs);
 }
 
+// A frame. None begins while another thread waits to take the terminal, and
+// on the program's own description one that has to wait for the terminal
+// asks before each part whether the terminal is still the program's.
+bool TerminalOwner::WriteLocked(std::string_view bytes, int waitMs) {
+  if (gHandovers.load() > 0) return true;
+  return SendLocked(bytes, waitMs, terminal_.ownOpen() && !lines_ ? &KeepDrawing : nullptr);
+}
+
 // An ending signal waits while bytes go out, and the keyboard thread takes
 // it meanwhile; before that thread runs, it is taken here at once.
-bool TerminalOwner::WriteLocked(std::string_view bytes, int waitMs) {
+bool TerminalOwner::SendLocked(std::string_view bytes, int waitMs, KeepWriting keepWriting) {
   std::optional<EndingSignalsHeld> held;
   if (keyboard_.running()) held.emplace();
   Busy writing(gWriter);
-  if (!writing.ok() || !gRaw.load() || lost_.load()) return true;
-  return WriteWithin(gSaved.fd, bytes.data(), bytes.size(), waitMs);
+  bool drawable = gRaw.load() || (lines_ && ours_.load());
+  if (!writing.ok() || !drawable || lost_.load()) return true;
+  return WriteWithin(gSaved.fd, bytes.data(), bytes.size(), waitMs, keepWriting);
 }
 
 void TerminalOwner::Message(std::string_view line) {
@@ -250,12 +317,18 @@ void TerminalOwner::SuspendKey() {
   kill(0, SIGTSTP);
 }
 
-// On the keyboard thread, outside any handler.
+// On the keyboard thread, outside any handler. A stop is a stop whoever
+// sends it: the terminal's suspend character, kill, or the terminal itself
+// for a job in its background. SIGQUIT is taken only for a terminal that
+// keeps its own line editing, which sends it for the break key.
 void TerminalOwner::SignalArrived(int signo) {
   switch (signo) {
-    case SIGINT: listener_.BreakSignal(); break;
+    case SIGINT:
+    case SIGQUIT: listener_.BreakSignal(); break;
     case SIGWINCH: listener_.Resized(); break;
-    case SIGTSTP: Suspend(); break;
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU: Suspend(signo); break;
     case SIGCONT: Resume(); break;
     default: break;
   }
@@ -264,24 +337,60 @@ void TerminalOwner::SignalArrived(int signo) {
 // The terminal goes back to the shell before the stop, and SIGCONT brings
 // the program back (Resume). A stop that would not hold is not begun: the
 // terminal would only be given back while keys still arrive.
-void TerminalOwner::Suspend() {
+void TerminalOwner::Suspend(int signo) {
   if (!StopWouldHold()) return;
   {
-    std::unique_lock lock(output_, kHandover);
+    Handover handover(output_);
+    ours_.store(false);
+    keyboard_.StopReading();
+    if (gRaw.load()) suspended_.store(true);
     RestoreTerminal(kStopWaitMs);
-    suspended_.store(true);
   }
-  RaiseDefault(SIGTSTP);
+  listener_.GivenBack();
+  RaiseDefault(signo);
 }
 
-// Raw mode again once the program is in the foreground (the shell may have
-// changed the modes meanwhile, also after a stop the program did not see);
-// in the background it stays given back (its next read of the terminal stops
-// it until it is brought to the foreground).
+// Continued. In the foreground: raw mode again (the shell may have changed
+// the modes meanwhile, also after a stop the program did not see), the
+// size read again (it may have changed while the program was stopped, with
+// no SIGWINCH seen), and everything drawn again. In the background (bg,
+// kill -CONT): the terminal is another job's, so it is neither taken nor
+// read, and the program stops again as the terminal stops a job that
+// touches it from its background; the SIGCONT that comes with fg brings it
+// back. (A shell's fg sends none to a job that is running.)
 void TerminalOwner::Resume() {
-  if (!wanted_.load() || lost_.load() || !terminal_.InForeground()) return;
-  std::unique_lock lock(output_, kHandover);
-  if (EnterRaw()) listener_.Redraw();
+  if (!wanted_.load() || lost_.load()) return;
+  if (!terminal_.InForeground()) {
+    InBackground();
+    return;
+  }
+  {
+    Handover handover(output_);
+    if (!lines_) {
+      if (!EnterRaw()) return;
+      keyboard_.ReadKeys(terminal_.readFd());
+    }
+    ours_.store(true);
+  }
+  listener_.Resized();
+  listener_.Redraw();
+}
+
+// The terminal is another job's now: after a continue in the background, or
+// a read refused there (a stop the program could not see, SIGSTOP, then
+// bg). Its modes are not the program's to put back, so nothing is written
+// or set; nothing is drawn or read, and the program stops until it is
+// continued in the foreground. With SIGTTOU ignored it waits, given back,
+// for a continue instead.
+void TerminalOwner::InBackground() {
+  {
+    Handover handover(output_);
+    ours_.store(false);
+    gRaw.store(false);
+    keyboard_.StopReading();
+  }
+  listener_.GivenBack();
+  if (!IgnoredAtStart(SIGTTOU) && StopWouldHold()) RaiseDefault(SIGTTOU);
 }
 
 // A terminal that has hung up ends the program as SIGHUP would; one that
@@ -290,6 +399,7 @@ void TerminalOwner::TerminalGone() {
   if (goneSeen_.exchange(true)) return;
   raise(SIGHUP);
   lost_.store(true);
+  ours_.store(false);
   gRaw.store(false);
   listener_.TerminalLost();
 }

@@ -51,6 +51,7 @@
 #include "platform/linux/descriptors.h"
 #include "platform/linux/keyboard_thread.h"
 #include "platform/linux/terminal.h"
+#include "platform/linux/write_within.h"
 
 namespace zavelo::platform {
 
@@ -63,8 +64,12 @@ class TerminalOwner final : private KeyboardEvents {
     virtual void KeysArrived() = 0;
     virtual void BreakSignal() = 0;  // SIGINT
     virtual void Resized() = 0;
-    // The terminal is raw again after a stop: its content is unknown.
+    // The terminal is the program's again after a stop: its content is
+    // unknown.
     virtual void Redraw() = 0;
+    // The terminal is given back for a stop, or is another job's: nothing is
+    // drawn on it or read from it until Redraw.
+    virtual void GivenBack() = 0;
     // The terminal has gone and SIGHUP is ignored: it is neither drawn nor
     // read any more.
     virtual void TerminalLost() = 0;
@@ -103,6 +108,12 @@ class TerminalOwner final : private KeyboardEvents {
   const StandardDescriptors& descriptors() const { return descriptors_; }
   KeyboardThread& keyboard() { return keyboard_; }
   bool lost() const { return lost_.load(); }
+  // The terminal keeps its own line editing and cannot move the cursor (its
+  // description says so): it is left in its modes, read and drawn as lines.
+  bool lines() const { return lines_; }
+  // The terminal is the program's now: taken, and the program in its
+  // foreground. Not while stopped, nor while another job has it.
+  bool ours() const { return ours_.load(); }
 
   // Bytes for the terminal, while it is raw (none are sent while it is given
   // back); waits up to waitMs for a terminal that is slow to take them, and
@@ -120,23 +131,27 @@ class TerminalOwner final : private KeyboardEvents {
   void SuspendKey() override;
   void SignalArrived(int signo) override;
   void TerminalGone() override;
+  void InBackground() override;
 
   bool EnterRaw();
-  void Suspend();
+  void Suspend(int signo);
   void Resume();
   bool WriteLocked(std::string_view bytes, int waitMs);
+  bool SendLocked(std::string_view bytes, int waitMs, KeepWriting keepWriting);
 
   StandardDescriptors descriptors_;
   Terminal terminal_;
   KeyboardThread keyboard_;
   Listener& listener_;
   // Held while bytes go to the terminal and while the terminal changes hands.
-  std::timed_mutex output_;
+  std::mutex output_;
   std::string keypadOn_;
   std::atomic<bool> wanted_{false};  // raw mode, once taken, whenever in the foreground
   std::atomic<bool> lost_{false};
   std::atomic<bool> goneSeen_{false};
   std::atomic<bool> suspended_{false};  // given back for a stop of its own
+  std::atomic<bool> ours_{false};
+  bool lines_ = false;
   bool givenBack_ = false;
 };
 

@@ -17,13 +17,24 @@ int MillisecondsSince(const timespec& start) {
   return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
 }
 
-// Waits up to waitMs (for ever if negative) for fd to take bytes.
-bool Writable(int fd, int waitMs) {
+// A wait without end is made of waits this long, so that keepWriting is
+// asked now and then.
+constexpr int kWaitSliceMs = 100;
+
+enum class Wait { Ready, Failed, Abandoned };
+
+// Waits up to waitMs (for ever if negative) for fd to take bytes; a wait
+// without end asks keepWriting after each slice.
+Wait Writable(int fd, int waitMs, KeepWriting keepWriting) {
   pollfd wanted{fd, POLLOUT, 0};
-  int ready;
-  while ((ready = poll(&wanted, 1, waitMs)) < 0 && errno == EINTR) {
+  for (;;) {
+    int slice = waitMs < 0 && keepWriting != nullptr ? kWaitSliceMs : waitMs;
+    int ready = poll(&wanted, 1, slice);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0) return (wanted.revents & POLLOUT) != 0 ? Wait::Ready : Wait::Failed;
+    if (ready < 0 || waitMs >= 0) return Wait::Failed;
+    if (!keepWriting()) return Wait::Abandoned;
   }
-  return ready > 0 && (wanted.revents & POLLOUT) != 0;
 }
 
 // What a terminal that can take any bytes takes at once.
@@ -31,18 +42,21 @@ constexpr std::size_t kTakenAtOnce = 256;
 
 }  // namespace
 
-bool WriteWithin(int fd, const char* bytes, std::size_t count, int waitMs) {
+bool WriteWithin(int fd, const char* bytes, std::size_t count, int waitMs, KeepWriting keepWriting) {
   timespec start;
   clock_gettime(CLOCK_MONOTONIC, &start);
+  // A non-blocking descriptor takes what it can of any write.
+  bool inParts = waitMs >= 0 && keepWriting == nullptr;
   while (count > 0) {
     int left = waitMs < 0 ? -1 : std::max(0, waitMs - MillisecondsSince(start));
-    std::size_t chunk = count;
+    std::size_t chunk = inParts ? std::min(count, kTakenAtOnce) : count;
     if (waitMs >= 0) {
-      if (!Writable(fd, left)) {
+      Wait wait = Writable(fd, left, keepWriting);
+      if (wait == Wait::Abandoned) return true;
+      if (wait == Wait::Failed) {
         errno = EAGAIN;
         return false;
       }
-      chunk = std::min(count, kTakenAtOnce);
     }
     ssize_t n = write(fd, bytes, chunk);
     if (n > 0) {
@@ -51,7 +65,9 @@ bool WriteWithin(int fd, const char* bytes, std::size_t count, int waitMs) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      if (!Writable(fd, left)) {
+      Wait wait = Writable(fd, left, keepWriting);
+      if (wait == Wait::Abandoned || (keepWriting != nullptr && !keepWriting())) return true;
+      if (wait == Wait::Failed) {
         errno = EAGAIN;
         return false;
       }

@@ -96,6 +96,8 @@ class ScriptedPlatform final : public Platform, private RowObserver {
   void WaitForInput() override;
   void DropTypedAhead() override { queue_.Clear(); }
   void Sleep(int milliseconds) override { sleeps_.push_back(milliseconds); }
+  void HoldDrawing(bool hold) override { drawingHeld_ = hold; }
+  bool drawingHeld() const { return drawingHeld_; }
 
  private:
   struct Trigger {
@@ -122,6 +124,7 @@ class ScriptedPlatform final : public Platform, private RowObserver {
   bool printerOpened_ = false;
   bool watcherInstalled_ = false;
   bool ended_ = false;
+  bool drawingHeld_ = false;
   std::vector<ScreenShot> waits_;
   std::string stdout_;
   std::vector<std::string> stderr_;

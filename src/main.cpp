@@ -10,6 +10,12 @@
 
 int main(int argc, char** argv) {
   if (std::optional<int> status = zavelo::HandleCommandLine(argc, argv)) return *status;
+  // Written with fputs: printf takes more of a small stack than the rest
+  // of this path.
+  if (std::optional<std::string> problem = zavelo::platform::StackProblem()) {
+    std::fputs((*problem + "\n").c_str(), stderr);
+    return 1;
+  }
   try {
     zavelo::platform::LinuxPlatform platform;
     if (std::optional<std::string> problem = platform.Start()) {

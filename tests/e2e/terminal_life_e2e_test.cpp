@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Terminal, HangUpTest,
 // it cannot, ends with status 1 and never touches the terminal. (Status
 // 127: the shell could not start it at all.) A file-size limit that its
 // redirected output passes ends it by SIGXFSZ, the terminal put back.
-enum class Expect { RunsOrRefuses, EndsByFileSize };
+enum class Expect { RunsOrRefuses, Refuses, EndsByFileSize };
 
 struct LimitCase {
   const char* name;
@@ -375,6 +375,17 @@ TEST_P(LimitTest, RunsOrRefusesCleanly) {
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(Describe(*status), "signal " + std::to_string(SIGXFSZ));
     ExpectTerminalGivenBack(program);
+    return;
+  }
+  if (c.expect == Expect::Refuses) {
+    std::optional<int> status = program.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "runs";
+    EXPECT_EQ(Describe(*status), "exit 1");
+    std::string err = dir.Read("err");
+    EXPECT_EQ(err.rfind("zavelo: cannot start: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(program.output(), "") << "the terminal was written to";
+    EXPECT_TRUE(program.SettingsAsFound());
     return;
   }
   program.ReadUntil([](const std::string& out) { return ShowsText(out, kMenuPrompt); });
@@ -408,7 +419,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"Memory3500k", "-v 3500", Expect::RunsOrRefuses},
                       LimitCase{"Memory4000k", "-v 4000", Expect::RunsOrRefuses},
                       LimitCase{"Memory6000k", "-v 6000", Expect::RunsOrRefuses},
-                      LimitCase{"FileSizeOneBlock", "-f 1", Expect::EndsByFileSize}),
+                      LimitCase{"FileSizeOneBlock", "-f 1", Expect::EndsByFileSize},
+                      LimitCase{"Stack28k", "-s 28", Expect::Refuses}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // --- Keypad-transmit mode ---------------------------------------------------------

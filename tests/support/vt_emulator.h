@@ -34,6 +34,8 @@ class VtEmulator {
         pendingWrap_ = false;
       } else if (c == '\a') {
         ++bells;
+      } else if (c == kCancel) {
+        // Nothing in the middle of no sequence.
       } else if (c >= 0x20 && c < 0x7f) {
         Print(c);
       } else {
@@ -70,7 +72,12 @@ class VtEmulator {
     }
   }
 
+  // CAN (0x18) ends a sequence where it stands, as terminals do: what is
+  // left of a frame the program discarded.
+  static constexpr char kCancel = '\x18';
+
   std::size_t Sequence(std::string_view bytes, std::size_t at) {
+    if (at + 1 < bytes.size() && bytes[at + 1] == kCancel) return at + 1;
     if (at + 1 < bytes.size() && (bytes[at + 1] == '=' || bytes[at + 1] == '>')) {
       applicationKeypad_ = bytes[at + 1] == '=';
       return at + 1;
@@ -80,7 +87,10 @@ class VtEmulator {
       return at;
     }
     std::size_t end = at + 2;
-    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
+    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) {
+      if (bytes[end] == kCancel) return end;
+      ++end;
+    }
     if (end >= bytes.size()) {
       faults.push_back("unfinished sequence");
       return bytes.size();

@@ -65,10 +65,13 @@ std::string SizeNotice(TerminalSize size) {
   return forms[std::size(forms) - 1];
 }
 
-// The main thread's stack, for the deepest the program goes (measured: it
-// runs with a limit of 48 kB) with room to spare. A smaller limit would end
-// it by SIGSEGV in the middle of a screen.
-constexpr rlim_t kStackNeeded = 128 * 1024;
+// The main thread's stack, for the deepest the program goes with room to
+// spare: the terminfo library's reader of the terminal's description takes
+// most of it (measured: with a limit below 120 kB the program ends by
+// SIGSEGV there, once its first screen is out).
+constexpr rlim_t kStackNeeded = 256 * 1024;
+
+}  // namespace
 
 std::optional<std::string> StackProblem() {
   rlimit limit;
@@ -78,8 +81,6 @@ std::optional<std::string> StackProblem() {
   return "zavelo: cannot start: a stack limit of " + std::to_string(limit.rlim_cur / 1024) +
          " kB is too small (it needs " + std::to_string(kStackNeeded / 1024) + " kB)";
 }
-
-}  // namespace
 
 LinuxPlatform::LinuxPlatform() : queue_(false), owner_(queue_, *this) {}
 
@@ -94,7 +95,6 @@ LinuxPlatform::~LinuxPlatform() {
 // A terminal drawn on as lines is to the program what redirected input and
 // output are: the screens go out as lines, the replies come in as lines.
 std::optional<std::string> LinuxPlatform::Start() {
-  if (std::optional<std::string> problem = StackProblem()) return problem;
   if (std::optional<std::string> problem = owner_.Start()) return problem;
   wakeFd_ = eventfd(0, EFD_CLOEXEC);
   if (wakeFd_ < 0) return std::string("zavelo: cannot start: ") + std::strerror(errno);

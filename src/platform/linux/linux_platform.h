@@ -17,6 +17,11 @@
 
 namespace zavelo::platform {
 
+// The line to print, and then end with status 1, if the stack the system
+// gives the program is too small for it; checked before the platform is
+// made, since it lives on that stack.
+std::optional<std::string> StackProblem();
+
 class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
  public:
   LinuxPlatform();

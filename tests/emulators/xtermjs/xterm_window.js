@@ -167,7 +167,7 @@ class XtermWindow {
   }
 
   ended() {
-    return readIfThere(path.join(this.dir, 'status')) !== '';
+    return this.read('status') !== '';
   }
 
   // Presses the key until the program ends (a stop's wait drops keys typed in

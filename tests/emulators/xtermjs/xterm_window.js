@@ -279,6 +279,12 @@ class Browser {
       executablePath: onPath('chromium'),
       headless: true,
       args: CHROMIUM_ARGS,
+      // A home of its own: its crash reports and settings stay in the run's
+      // folder, not the user's.
+      env: {
+        ...process.env, HOME: dir, XDG_CONFIG_HOME: path.join(dir, 'config'),
+        XDG_CACHE_HOME: path.join(dir, 'cache'),
+      },
     });
     return browser;
   }

@@ -37,8 +37,10 @@ run: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target zavelo
 	$(BUILD)/zavelo
 
+# The system's packages the tests need, and the xterm.js test's npm packages
+# (tests/emulators/xtermjs) into $(BUILD)/tests/emulators/xtermjs.
 deps:
-	./tools/install-test-deps
+	./tools/install-test-deps $(BUILD)
 
 # The tests are built whenever GoogleTest is found; here they must be.
 test-build: deps

@@ -2,8 +2,11 @@
 // emulator, with the reply read back from what the program drew.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "e2e.h"
 #include "emulator_window.h"
@@ -15,33 +18,38 @@ constexpr const char* kPrompt = "Your Selection > ? ";
 constexpr int kReplyRow = 17;
 
 struct EditingKey {
-  const char* name;  // in the test's name
-  const char* key;   // xdotool's name for it
-  const char* line;  // the reply after the key and the marker X
+  std::string name;  // in the test's name
+  std::string key;   // xdotool's name for it
+  std::string line;  // the reply after the key and the marker X
   int column;        // the cursor's column after them
   int bells;
 };
 
 void PrintTo(const EditingKey& key, std::ostream* out) { *out << key.name; }
 
-// Every row starts from "abc def ghi" with the cursor on the f (column 26:
-// the reply starts in column 20), in overwrite mode; then the key, then X.
-constexpr EditingKey kEditingKeys[] = {
-    {"Home", "Home", "Xbc def ghi", 21, 0},
-    {"End", "End", "abc def ghiX", 32, 0},
-    {"Left", "Left", "abc dXf ghi", 26, 0},
-    {"Right", "Right", "abc defXghi", 28, 0},
-    {"CtrlLeft", "ctrl+Left", "abc Xef ghi", 25, 0},
-    {"CtrlRight", "ctrl+Right", "abc def Xhi", 29, 0},
-    {"CtrlEnd", "ctrl+End", "abc deX", 27, 0},
-    {"Insert", "Insert", "abc deXf ghi", 27, 0},
-    {"Delete", "Delete", "abc deXghi", 27, 0},
-    {"Backspace", "BackSpace", "abc dX ghi", 26, 0},
-    {"Esc", "Escape", "X", 21, 0},
-    {"Tab", "Tab", "abc de  Xhi", 29, 0},
-    {"Up", "Up", "abc deX ghi", 27, 1},
-    {"F1", "F1", "abc deX ghi", 27, 0},
-};
+std::string Trimmed(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The table every emulator shares, the browser's too: editing_keys.txt, one
+// key a row, its fields between bars.
+std::vector<EditingKey> EditingKeys() {
+  const std::string path = std::string(ZAVELO_EMULATORS_DIR) + "/editing_keys.txt";
+  std::istringstream lines(e2e::ReadFile(path));
+  std::vector<EditingKey> keys;
+  for (std::string line; std::getline(lines, line);) {
+    if (Trimmed(line).empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream row(line);
+    for (std::string field; std::getline(row, field, '|');) fields.push_back(Trimmed(field));
+    if (fields.size() != 6) throw std::runtime_error(path + ": not six fields: " + line);
+    keys.push_back({fields[0], fields[1], fields[3], std::stoi(fields[4]), std::stoi(fields[5])});
+  }
+  if (keys.empty()) throw std::runtime_error(path + ": no keys");
+  return keys;
+}
 
 // The reply row as the screen model gives it, without trailing blanks.
 std::string ReplyRow(const std::string& line) {
@@ -94,7 +102,7 @@ std::string TestName(const ::testing::TestParamInfo<EditingKeyTest::ParamType>& 
 
 INSTANTIATE_TEST_SUITE_P(Emulators, EditingKeyTest,
                          ::testing::Combine(::testing::ValuesIn(Emulators()),
-                                            ::testing::ValuesIn(kEditingKeys)),
+                                            ::testing::ValuesIn(EditingKeys())),
                          TestName);
 
 }  // namespace

@@ -122,7 +122,8 @@ void Screen::SetPrintSubject(std::string_view subject) {
 // Echo goes out a line at a time, and whatever is left before the program waits.
 void Screen::Echo(std::string_view bytes) {
   printerPending_ += bytes;
-  if (bytes == "\r\n") FlushPrinter();
+  echoLineOpen_ = bytes != "\r\n";
+  if (!echoLineOpen_) FlushPrinter();
 }
 
 void Screen::FlushPrinter() {
@@ -137,7 +138,9 @@ void Screen::FlushPrinter() {
   Check(result);
 }
 
+// A job ends its last line, wherever echo left the screen's line.
 void Screen::EndPrintJob() {
+  if (echoLineOpen_) Echo("\r\n");
   FlushPrinter();
   if (!jobOpen_) return;
   jobOpen_ = false;
@@ -150,6 +153,7 @@ void Screen::Check(platform::PrinterResult result) {
   printerPending_.clear();
   printerEcho_ = false;
   jobOpen_ = false;
+  echoLineOpen_ = false;
   hooks_.PrinterFailed(result);
 }
 

@@ -267,7 +267,7 @@ TEST_F(PrintTest, ABreakPrintsWhatWasShownUpToIt) {
   ASSERT_EQ(Describe(s.EndWithKeys().value_or(-1)), "exit 0");
   std::vector<CapturedJob> jobs = Printed(1);
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)) + "*Break*");
+  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)) + "*Break*\r\n");
 }
 
 // The job is the helper's until the browser says print; a browser killed

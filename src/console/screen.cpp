@@ -147,13 +147,15 @@ void Screen::EndPrintJob() {
   Check(platform_.EndPrintJob(jobSubject_));
 }
 
-// A printer that fails ends echo and its job; the report follows.
+// A printer that fails ends echo and its job; the report follows. A break
+// that ended a wait on the printer has dropped the job, and is the stop.
 void Screen::Check(platform::PrinterResult result) {
   if (result.fault == platform::PrinterFault::None) return;
   printerPending_.clear();
   printerEcho_ = false;
   jobOpen_ = false;
   echoLineOpen_ = false;
+  if (result.fault == platform::PrinterFault::Interrupted) hooks_.BreakStop();
   hooks_.PrinterFailed(result);
 }
 

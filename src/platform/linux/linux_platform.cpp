@@ -90,7 +90,7 @@ void LinuxPlatform::AlsoToStderr(std::string_view line) {
 }
 
 void LinuxPlatform::OpenPrinter() {
-  if (!printer_) printer_ = MakePrinter();
+  if (!printer_) printer_ = MakePrinter(*this);
   printer_->Open();
 }
 
@@ -134,6 +134,22 @@ void LinuxPlatform::Sleep(int milliseconds) {
   FlushOrEnd();
   owner_.keyboard().GiveBack();
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// A wait on the print service is a wait like the others: the screen is out
+// first, the keyboard thread reads the keys meanwhile, and what wakes the
+// program (a resize, a redraw after a stop) is drawn.
+int LinuxPlatform::BeginPrintWait() {
+  FlushOrEnd();
+  owner_.keyboard().GiveBack();
+  return wakeFd_;
+}
+
+bool LinuxPlatform::BreakDuringPrintWait() {
+  std::uint64_t count;
+  [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
+  FlushOrEnd();
+  return queue_.BreakRequested();
 }
 
 int LinuxPlatform::Close(int status) {

@@ -16,7 +16,7 @@
 
 namespace zavelo::platform {
 
-class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
+class LinuxPlatform final : public Platform, private TerminalOwner::Listener, private PrintWait {
  public:
   LinuxPlatform();
   ~LinuxPlatform();
@@ -50,6 +50,8 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   void Resized() override;
   void Redraw() override;
   void TerminalLost() override;
+  int BeginPrintWait() override;
+  bool BreakDuringPrintWait() override;
 
   bool Flush(int waitMs);
   void FlushOrEnd();

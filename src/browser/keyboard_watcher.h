@@ -14,6 +14,7 @@ class KeyboardWatcher final : public platform::KeyWatcher {
   explicit KeyboardWatcher(KeyRequests& requests) : requests_(requests) {}
 
   bool OnKey(platform::Key key) override;
+  bool BreakRequested() override { return requests_.breakRequested.load(); }
 
  private:
   KeyRequests& requests_;

@@ -45,6 +45,9 @@ class Lifecycle final : public console::ConsoleHooks {
   KeyRequests requests_;
   KeyboardWatcher watcher_{requests_};
   bool breakPending_ = false;
+  // A stop ("*Break*" or an error report) is ending the program, with this status.
+  bool stopping_ = false;
+  int stopStatus_ = kExitSuccess;
 };
 
 }  // namespace zavelo::browser

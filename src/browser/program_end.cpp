@@ -28,7 +28,8 @@ std::string_view PrinterMessage(PrinterFault fault) {
     case PrinterFault::Unavailable: return "Device unavailable";
     case PrinterFault::PermissionDenied: return "Permission denied";
     case PrinterFault::None:
-    case PrinterFault::Other: break;
+    case PrinterFault::Other:
+    case PrinterFault::Interrupted: break;
   }
   return "Device I/O error";
 }
@@ -42,7 +43,10 @@ std::string Hex4(int value) {
 
 }  // namespace
 
+// A break that cuts the job a stop is printing drops the job: the stop goes
+// on as it was, with its message and status.
 void Lifecycle::BreakStop() {
+  if (stopping_) EndProgram(true, stopStatus_);
   platform_.DropTypedAhead();
   console_.screen().Write(kBreak);
   platform_.AlsoToStderr(kBreak);
@@ -71,6 +75,8 @@ void Lifecycle::ReportError(std::string_view message, int step, int error) {
 // while the program waits for that key, as at every wait for a key, whatever
 // the stop left it as.
 void Lifecycle::EndProgram(bool afterStop, int status) {
+  stopping_ = afterStop;
+  stopStatus_ = status;
   console::Screen& screen = console_.screen();
   screen.SetPrinterEcho(false);
   if (afterStop && platform_.StdinIsConsole() && platform_.StdoutIsConsole()) {

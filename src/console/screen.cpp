@@ -121,7 +121,8 @@ void Screen::SetPrintSubject(std::string_view subject) {
 // Echo goes out a line at a time, and whatever is left before the program waits.
 void Screen::Echo(std::string_view bytes) {
   printerPending_ += bytes;
-  if (bytes == "\r\n") FlushPrinter();
+  echoLineOpen_ = bytes != "\r\n";
+  if (!echoLineOpen_) FlushPrinter();
 }
 
 void Screen::FlushPrinter() {
@@ -136,19 +137,24 @@ void Screen::FlushPrinter() {
   Check(result);
 }
 
+// A job ends its last line, wherever echo left the screen's line.
 void Screen::EndPrintJob() {
+  if (echoLineOpen_) Echo("\r\n");
   FlushPrinter();
   if (!jobOpen_) return;
   jobOpen_ = false;
   Check(platform_.EndPrintJob(jobSubject_));
 }
 
-// A printer that fails ends echo and its job; the report follows.
+// A printer that fails ends echo and its job; the report follows. A break
+// that ended a wait on the printer has dropped the job, and is the stop.
 void Screen::Check(platform::PrinterResult result) {
   if (result.fault == platform::PrinterFault::None) return;
   printerPending_.clear();
   printerEcho_ = false;
   jobOpen_ = false;
+  echoLineOpen_ = false;
+  if (result.fault == platform::PrinterFault::Interrupted) hooks_.BreakStop();
   hooks_.PrinterFailed(result);
 }
 

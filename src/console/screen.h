@@ -3,9 +3,9 @@
 // standard output instead when it is redirected.
 //
 // Printer echo goes out in print jobs: the first line echoed after echo is
-// switched on starts one, and switching echo off ends it, printed. A printer
-// cannot take a character back, so a line being edited is echoed only once
-// it is finished, as it then stands on the screen.
+// switched on starts one, and switching echo off ends it, printed, with its
+// last line ended. A printer cannot take a character back, so a line being
+// edited is echoed only once it is finished, as it then stands on the screen.
 #pragma once
 
 #include <string>
@@ -77,6 +77,8 @@ class Screen {
   bool printerEcho_ = false;
   bool printerOpened_ = false;
   bool jobOpen_ = false;
+  // The last echoed byte is not a line's end.
+  bool echoLineOpen_ = false;
   std::string printerPending_;
   const std::string* entry_ = nullptr;
   int entryColumn_ = 1;

@@ -13,6 +13,11 @@ void KeyQueue::Arrive(Key key) {
   keys_.push_back(key);
 }
 
+bool KeyQueue::BreakRequested() const {
+  KeyWatcher* watcher = watcher_.load();
+  return watcher != nullptr && watcher->BreakRequested();
+}
+
 std::optional<Key> KeyQueue::Take() {
   std::lock_guard lock(mutex_);
   if (keys_.empty()) return std::nullopt;

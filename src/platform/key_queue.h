@@ -21,6 +21,8 @@ class KeyQueue {
 
   void Install(KeyWatcher& watcher);
   void Arrive(Key key);
+  // The watcher's word on whether a break waits to be taken.
+  bool BreakRequested() const;
   std::optional<Key> Take();
   void Clear();
 

@@ -18,6 +18,10 @@ namespace zavelo::platform {
 class KeyWatcher {
  public:
   virtual bool OnKey(Key key) = 0;
+  // Whether the keys seen ask for a break the program has not taken yet.
+  // Asked by waits that line entry does not run in (on the print service),
+  // which a break ends too.
+  virtual bool BreakRequested() = 0;
 
  protected:
   ~KeyWatcher() = default;
@@ -39,6 +43,8 @@ enum class PrinterFault {
   Unavailable,
   PermissionDenied,
   Other,
+  // Not a fault: a break ended the wait for the printer, and the job with it.
+  Interrupted,
 };
 
 struct PrinterResult {
@@ -76,7 +82,8 @@ class Platform {
   // The printer echo goes to. It is opened when echo is first switched on;
   // each time echo is on, the first line echoed starts a print job, and the
   // end of echo ends the job, printed, named after its subject (a recipe's
-  // title, or empty).
+  // title, or empty). A call that waits on the printer shows the screen
+  // first; a break during the wait drops the job and gives Interrupted.
   virtual void OpenPrinter() = 0;
   virtual PrinterResult StartPrintJob() = 0;
   virtual PrinterResult WritePrinter(std::string_view bytes) = 0;

@@ -1,5 +1,7 @@
 #include "print/destination.h"
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <string_view>
 
@@ -7,14 +9,24 @@ namespace zavelo::print {
 
 namespace {
 
-constexpr int kConnectMs = 10'000;
-// Shorter than the browser's wait for an answer, so that a print system
-// that hangs is reported as such rather than as a helper that does not answer.
-constexpr double kRequestSeconds = 20.0;
+// The browser bounds every wait on the print system and ends this helper
+// when it gives up, so the helper itself never gives up on a print system
+// that is slow to answer: however long it takes, the browser's bound is the
+// one the user meets. The connect has to have a bound of its own, longer
+// than the browser's, since nothing can be asked while it waits.
+constexpr int kConnectMs = 60'000;
+// How often a request that waits for the print system looks at the socket
+// to the browser.
+constexpr double kLookSeconds = 0.25;
 
 const Fault kNoScheduler{FaultKind::Unavailable, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE};
 
-int GiveUp(http_t*, void*) { return 0; }
+// The browser closes its end when it has given up on the job or has ended;
+// until then a request waits on.
+int KeepWaiting(http_t*, void*) {
+  pollfd browser{0, POLLRDHUP, 0};
+  return poll(&browser, 1, 0) > 0 ? 0 : 1;
+}
 
 bool Failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
@@ -31,7 +43,7 @@ Destination::~Destination() {
 http_t* Destination::Connect() {
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs,
                               nullptr);
-  if (http != nullptr) httpSetTimeout(http, kRequestSeconds, GiveUp, nullptr);
+  if (http != nullptr) httpSetTimeout(http, kLookSeconds, KeepWaiting, nullptr);
   return http;
 }
 
@@ -66,16 +78,22 @@ std::optional<Fault> Destination::CheckOn(http_t* http) {
 }
 
 // Create-Job tells whether the job is taken; what fails after it has lost
-// the job, which is then cancelled so that no part of it prints.
+// the job, which is then cancelled so that no part of it prints. Before it,
+// a connection that breaks has lost the job too.
 std::optional<Fault> Destination::Print(const char* title, std::string_view text) {
   http_t* http = Connect();
   if (http == nullptr) return kNoScheduler;
   cups_dinfo_t* info = cupsCopyDestInfo(http, dest_);
+  if (info == nullptr) {
+    Fault fault = FaultOfHandOver(cupsLastError());
+    httpClose(http);
+    return fault;
+  }
   int job = 0;
   ipp_status_t status = cupsCreateDestJob(http, dest_, info, &job, title, 0, nullptr);
   std::optional<Fault> fault;
   if (Failed(status) || job <= 0) {
-    fault = FaultOfStatus(status, false);
+    fault = FaultOfHandOver(status);
   } else {
     http_status_t sent = cupsStartDestDocument(http, dest_, info, job, title, CUPS_FORMAT_TEXT, 0, nullptr, 1);
     if (sent == HTTP_STATUS_CONTINUE) sent = cupsWriteRequestData(http, text.data(), text.size());

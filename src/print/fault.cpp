@@ -47,6 +47,11 @@ Fault FaultOfStatus(int status, bool sending) {
   }
 }
 
+Fault FaultOfHandOver(int status) {
+  bool broke = status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+  return FaultOfStatus(status, broke);
+}
+
 // Out of paper says more than stopped, so it goes first.
 std::optional<Fault> FaultOfState(bool accepting, int state, std::string_view reasons) {
   if (!accepting) return Fault{FaultKind::Unavailable, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS};

@@ -17,23 +17,12 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "pty_run.h"
+#include "print_session.h"
 #include "scheduler.h"
 
 namespace zavelo::print_test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using e2e::Describe;
-using e2e::ExpectTerminalGivenBack;
-using e2e::PtyProcess;
-using e2e::Replay;
-using e2e::ShowsText;
-using e2e::TempDir;
-using e2e::WaitForPrompt;
-
-constexpr std::string_view kCtrlP = "\x10";
-constexpr std::string_view kCtrlBackslash = "\x1c";
 constexpr std::string_view kBackspace = "\x7f";
 constexpr auto kJobWait = std::chrono::seconds(10);
 
@@ -77,99 +66,9 @@ class SchedulerEnvironment final : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new SchedulerEnvironment);
 
-// Sets an environment variable for one test's program, and puts it back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-std::string HelperPath() {
-  return e2e::BuildDir() + "/stage/libexec/zavelo/zavelo-print";
-}
-
-// Helpers running from this build, found by their executable.
-int RunningHelpers() {
-  int running = 0;
-  std::error_code ignored;
-  std::string helper = std::filesystem::weakly_canonical(HelperPath(), ignored);
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", error);
-    if (!error && exe == helper) ++running;
-  }
-  return running;
-}
-
-bool NoHelperRunning() {
-  auto deadline = Clock::now() + std::chrono::seconds(5);
-  while (RunningHelpers() > 0) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-// The program waits for a reply with text on the screen.
-bool WaitedAt(const std::string& out, const std::string& text) {
-  return e2e::WaitsForKey(out) && ShowsText(out, text);
-}
-
-// A page as it was written: its lines, then its prompt, ended on a row of
-// its own or left for the reply after it.
-std::string Written(const browser::Page& page) {
-  std::string text;
-  for (std::string_view line : page.lines) text += std::string(line) + "\r\n";
-  text += page.prompt.text;
-  if (page.prompt.form == browser::PromptForm::NextLine) text += "\r\n";
-  return text;
-}
-
-const browser::Page& FirstPage(int recipe) { return catalogue::Catalogue().recipe(recipe).pages.front(); }
-
 std::string Title(int recipe) {
   return "zavelo: " + std::string(catalogue::Catalogue().recipe(recipe).title());
 }
-
-// The program on its own terminal; its standard error is a file.
-struct Session {
-  explicit Session(const std::string& program = e2e::Binary())
-      : program({program}, {.stderrFile = dir.File("err")}) {}
-
-  void AtMenu() { ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?")) << Replay(program.output()).Row(17); }
-  void AtPrompt(const std::string& text) { ASSERT_TRUE(WaitForPrompt(program, text)) << program.output(); }
-  void Wait(const std::string& text) {
-    ASSERT_TRUE(program.ReadUntil([&](const std::string& out) { return ShowsText(out, text); })) << text;
-  }
-  // The key that ends a stop is dropped if it comes too soon: sent until the end.
-  std::optional<int> EndWithKeys() {
-    std::optional<int> status;
-    for (int i = 0; i < 100 && !(status = program.WaitForExit(std::chrono::milliseconds(50))); ++i) {
-      program.Send("x");
-    }
-    return status;
-  }
-
-  TempDir dir;
-  PtyProcess program;
-};
 
 class PrintTest : public ::testing::Test {
  protected:
@@ -267,7 +166,7 @@ TEST_F(PrintTest, ABreakPrintsWhatWasShownUpToIt) {
   ASSERT_EQ(Describe(s.EndWithKeys().value_or(-1)), "exit 0");
   std::vector<CapturedJob> jobs = Printed(1);
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)) + "*Break*");
+  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)) + "*Break*\r\n");
 }
 
 // The job is the helper's until the browser says print; a browser killed

@@ -41,6 +41,28 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{IPP_STATUS_ERROR_NOT_FOUND, true, FaultKind::Fault},
                       StatusCase{IPP_STATUS_ERROR_INTERNAL, true, FaultKind::Fault}));
 
+struct HandOverCase {
+  int status;
+  FaultKind kind;
+};
+
+class FaultOfHandOverTest : public ::testing::TestWithParam<HandOverCase> {};
+
+TEST_P(FaultOfHandOverTest, ABrokenConnectionHasLostTheJobARefusalKeepsItsKind) {
+  Fault fault = FaultOfHandOver(GetParam().status);
+  EXPECT_EQ(NameOf(fault.kind), NameOf(GetParam().kind));
+  EXPECT_EQ(fault.status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FaultOfHandOverTest,
+    ::testing::Values(HandOverCase{IPP_STATUS_ERROR_INTERNAL, FaultKind::Fault},
+                      HandOverCase{IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, FaultKind::Fault},
+                      HandOverCase{IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, FaultKind::Unavailable},
+                      HandOverCase{IPP_STATUS_ERROR_NOT_FOUND, FaultKind::Unavailable},
+                      HandOverCase{IPP_STATUS_ERROR_FORBIDDEN, FaultKind::Denied},
+                      HandOverCase{IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, FaultKind::Other}));
+
 struct StateCase {
   const char* name;
   bool accepting;

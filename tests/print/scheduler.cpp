@@ -152,6 +152,7 @@ bool Scheduler::Start(std::string& why) {
 
 void Scheduler::Stop() {
   if (pid_ <= 0) return;
+  kill(pid_, SIGCONT);  // a stopped one too
   kill(pid_, SIGTERM);
   auto deadline = Clock::now() + kStopWait;
   while (!Exited(pid_)) {
@@ -162,6 +163,17 @@ void Scheduler::Stop() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  pid_ = -1;
+}
+
+void Scheduler::Signal(int signo) const {
+  if (pid_ > 0) kill(pid_, signo);
+}
+
+void Scheduler::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
   pid_ = -1;
 }
 

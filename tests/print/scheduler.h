@@ -36,6 +36,11 @@ class Scheduler {
   bool Start(std::string& why);
   void Stop();
   void Keep() { keep_ = true; }
+  // Sends cupsd a signal: SIGSTOP makes a scheduler that takes connections
+  // and never answers them, SIGCONT makes it go on.
+  void Signal(int signo) const;
+  // Ends cupsd at once, as a crash would, and waits until it has gone.
+  void Kill();
 
   const std::string& folder() const { return folder_; }
   std::string socket() const { return folder_ + "/cups.sock"; }

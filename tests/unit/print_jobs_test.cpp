@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {kEcho, T(std::string(70, 'x') + "\r")},
                  std::string(61, 'x') + "\r\n" + std::string(9, 'x') + "\r\n",
                  false},
-        EchoCase{"StoppedWhileTyped", {kEcho, T("12")}, "12*Break*", true},
-        EchoCase{"EchoSwitchedOffBeforeTheLineEnds", {kEcho, T("ab"), kEcho, T("c\r")}, "ab", true}),
+        // a job ends its last line, however it was cut
+        EchoCase{"StoppedWhileTyped", {kEcho, T("12")}, "12*Break*\r\n", true},
+        EchoCase{"EchoSwitchedOffBeforeTheLineEnds", {kEcho, T("ab"), kEcho, T("c\r")}, "ab\r\n", true}),
     [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
 struct JobCase {

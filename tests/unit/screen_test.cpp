@@ -89,7 +89,8 @@ TEST_F(ScreenTest, PrinterEchoGetsWhatIsWrittenWithCrLfAndNothingForAClear) {
   screen.SetPrinterEcho(false);
   screen.WriteLine("three");
   EXPECT_TRUE(platform.printerOpened());
-  EXPECT_EQ(platform.printerBytes(), "one\r\ntwo");
+  // the job ends the line that echo left open
+  EXPECT_EQ(platform.printerBytes(), "one\r\ntwo\r\n");
 }
 
 }  // namespace

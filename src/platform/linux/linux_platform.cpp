@@ -137,7 +137,7 @@ void LinuxPlatform::AlsoToStderr(std::string_view line) {
 }
 
 void LinuxPlatform::OpenPrinter() {
-  if (!printer_) printer_ = MakePrinter();
+  if (!printer_) printer_ = MakePrinter(*this);
   printer_->Open();
 }
 
@@ -195,6 +195,22 @@ void LinuxPlatform::HoldDrawing(bool hold) {
 
 // A terminal drawn on as lines gets its last line ended; the shell's prompt
 // starts the next.
+// A wait on the print service is a wait like the others: the screen is out
+// first, the keyboard thread reads the keys meanwhile, and what wakes the
+// program (a resize, a redraw after a stop) is drawn.
+int LinuxPlatform::BeginPrintWait() {
+  FlushOrEnd();
+  owner_.keyboard().GiveBack();
+  return wakeFd_;
+}
+
+bool LinuxPlatform::BreakDuringPrintWait() {
+  std::uint64_t count;
+  [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
+  FlushOrEnd();
+  return queue_.BreakRequested();
+}
+
 int LinuxPlatform::Close(int status) {
   held_ = false;
   if (!Flush(TerminalOwner::kGiveUpMs)) status = kFailure;

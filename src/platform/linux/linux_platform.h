@@ -22,7 +22,7 @@ namespace zavelo::platform {
 // made, since it lives on that stack.
 std::optional<std::string> StackProblem();
 
-class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
+class LinuxPlatform final : public Platform, private TerminalOwner::Listener, private PrintWait {
  public:
   LinuxPlatform();
   ~LinuxPlatform();
@@ -59,6 +59,8 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener {
   void GivenBack() override;
   void TerminalLost() override;
   bool ReadingLinesOfTerminal() const { return lines_ && stdinIsTerminal_; }
+  int BeginPrintWait() override;
+  bool BreakDuringPrintWait() override;
 
   bool Flush(int waitMs);
   void FlushOrEnd();

@@ -173,10 +173,10 @@ PrinterResult PrintQueue::Send(std::string_view word, std::string_view text) {
   return result.fault == PrinterFault::None ? result : Finish(result);
 }
 
-// Never blocks for long: a helper that takes nothing for that long is a
-// printer that is not ready.
+// A helper that takes nothing for that long is a printer that is not ready.
 PrinterResult PrintQueue::SendAll(std::string_view bytes) {
   Clock::time_point deadline = Clock::now() + kAnswerWait;
+  int wakeFd = -1;
   while (!bytes.empty()) {
     ssize_t n = send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
@@ -185,10 +185,10 @@ PrinterResult PrintQueue::SendAll(std::string_view bytes) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return Failure(PrinterFault::Fault, errno);
-    pollfd ready{socket_, POLLOUT, 0};
-    int waited = poll(&ready, 1, MillisecondsLeft(deadline));
-    if (waited == 0) return Failure(PrinterFault::Timeout, ETIMEDOUT);
-    if (waited < 0 && errno != EINTR) return Failure(PrinterFault::Other, errno);
+    if (wakeFd < 0) wakeFd = wait_.BeginPrintWait();
+    if (PrinterResult waited = WaitOn(POLLOUT, wakeFd, deadline); waited.fault != PrinterFault::None) {
+      return waited;
+    }
   }
   return {};
 }
@@ -198,14 +198,11 @@ PrinterResult PrintQueue::SendAll(std::string_view bytes) {
 PrinterResult PrintQueue::Await(std::string_view answer) {
   if (socket_ < 0) return Failure(PrinterFault::Fault, EPIPE);
   Clock::time_point deadline = Clock::now() + kAnswerWait;
+  int wakeFd = wait_.BeginPrintWait();
   std::string line;
   for (;;) {
-    pollfd ready{socket_, POLLIN, 0};
-    int waited = poll(&ready, 1, MillisecondsLeft(deadline));
-    if (waited == 0) return Finish(Failure(PrinterFault::Timeout, ETIMEDOUT));
-    if (waited < 0) {
-      if (errno == EINTR) continue;
-      return Finish(Failure(PrinterFault::Other, errno));
+    if (PrinterResult waited = WaitOn(POLLIN, wakeFd, deadline); waited.fault != PrinterFault::None) {
+      return waited;
     }
     char c;
     ssize_t n = recv(socket_, &c, 1, 0);
@@ -221,6 +218,28 @@ PrinterResult PrintQueue::Await(std::string_view answer) {
     std::optional<PrinterResult> fault = ParseFault(line);
     return Finish(fault ? *fault : Failure(PrinterFault::Other, EPROTO));
   }
+}
+
+// Until the helper's socket is ready for events, the deadline passes or a
+// break comes; whatever else wakes the program meanwhile, the wait goes on.
+PrinterResult PrintQueue::WaitOn(short events, int wakeFd, Clock::time_point deadline) {
+  for (;;) {
+    pollfd fds[2] = {{socket_, events, 0}, {wakeFd, POLLIN, 0}};
+    int ready = poll(fds, 2, MillisecondsLeft(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return Abandon(Failure(PrinterFault::Other, errno));
+    if (ready == 0) return Abandon(Failure(PrinterFault::Timeout, ETIMEDOUT));
+    if (fds[1].revents != 0 && wait_.BreakDuringPrintWait()) {
+      return Abandon(Failure(PrinterFault::Interrupted, 0));
+    }
+    if (fds[0].revents != 0) return {};
+  }
+}
+
+// A helper given up on is not waited for: it is killed with the job it holds.
+PrinterResult PrintQueue::Abandon(PrinterResult result) {
+  if (pid_ > 0) kill(pid_, SIGKILL);
+  return Finish(result);
 }
 
 // Closes the socket, which drops any job not yet printed, and waits for the

@@ -20,7 +20,22 @@ class Printer {
   virtual PrinterResult EndJob(std::string_view subject) = 0;
 };
 
+// What a printer that has to wait for an answer (a print service) needs from
+// the program: the screen shown before the wait, a descriptor that becomes
+// readable when something arrives for the program, and whether that was a
+// break, which ends the wait.
+class PrintWait {
+ public:
+  // Shows the screen and lets the keyboard be read; the descriptor to wait on.
+  virtual int BeginPrintWait() = 0;
+  // The descriptor was readable: true if the user has asked for a break.
+  virtual bool BreakDuringPrintWait() = 0;
+
+ protected:
+  ~PrintWait() = default;
+};
+
 // The printer this program was built for.
-std::unique_ptr<Printer> MakePrinter();
+std::unique_ptr<Printer> MakePrinter(PrintWait& wait);
 
 }  // namespace zavelo::platform

@@ -17,10 +17,10 @@ namespace zavelo::platform {
 const char* const kPrinterChoice = ZAVELO_PRINTER;
 const char* const kPrintHelper = ZAVELO_PRINT_HELPER;
 
-std::unique_ptr<Printer> MakePrinter() {
+std::unique_ptr<Printer> MakePrinter(PrintWait& wait) {
   std::string_view choice = kPrinterChoice;
   if (choice.starts_with('/')) return std::make_unique<PrinterDevice>(kPrinterChoice);
-  return std::make_unique<PrintQueue>(choice == "default" ? "" : kPrinterChoice, kPrintHelper);
+  return std::make_unique<PrintQueue>(choice == "default" ? "" : kPrinterChoice, kPrintHelper, wait);
 }
 
 }  // namespace zavelo::platform

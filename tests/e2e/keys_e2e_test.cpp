@@ -140,20 +140,17 @@ void WriteLetters(const std::string& path, long long count) {
   close(fd);
 }
 
-// A line longer than any count of 32 bits, as zavelo < file: it keeps its 255
-// characters, the rest are refused, and the end of input is reported. The
-// beeps for the refused ones do not overflow, and the terminal gets a short
-// burst of them, not billions.
-TEST(LongInputTest, ALineOfMoreThanTwoGibiCharacters) {
-  if (Sanitized()) GTEST_SKIP() << "too slow under the sanitizers";
+// A line far longer than a reply, as zavelo < file: it keeps its 255
+// characters, the rest are refused, and the end of input is reported; the
+// terminal gets one short burst of beeps for them, not millions. (That no
+// number of refused keys can overflow a count of them is the bell count's
+// own unit test: it never counts past what a second may have.)
+TEST(LongInputTest, ALineOfSixteenMebicharacters) {
   TempDir dir;
-  WriteLetters(dir.File("line"), (1LL << 31) + 1000);
-  auto started = std::chrono::steady_clock::now();
+  WriteLetters(dir.File("line"), 16LL << 20);
   PtyProcess program({Binary()}, {.stdinFile = dir.File("line")});
-  std::optional<int> status = program.WaitForExit(std::chrono::seconds(90));
-  ASSERT_TRUE(status.has_value()) << "still running after 90 s";
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-  std::printf("the program took %lld s over the line\n", static_cast<long long>(seconds.count()));
+  std::optional<int> status = program.WaitForExit(std::chrono::seconds(60));
+  ASSERT_TRUE(status.has_value()) << "still running after 60 s";
   EXPECT_EQ(Describe(*status), "exit 1");
   VtEmulator terminal = Replay(program.output());
   EXPECT_EQ(terminal.Row(17), "Your Selection > ? " + std::string(61, 'a'));

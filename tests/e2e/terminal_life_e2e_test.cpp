@@ -353,7 +353,10 @@ INSTANTIATE_TEST_SUITE_P(Terminal, HangUpTest,
 // it cannot, ends with status 1 and never touches the terminal. (Status
 // 127: the shell could not start it at all.) A file-size limit that its
 // redirected output passes ends it by SIGXFSZ, the terminal put back.
-enum class Expect { RunsOrRefuses, Refuses, EndsByFileSize };
+// What a limit gives: the program runs; it refuses, before the terminal is
+// touched; the dynamic loader cannot even load the C library (status 127,
+// as for any program); a file grown past its limit ends it by SIGXFSZ.
+enum class Expect { Runs, Refuses, LoaderRefuses, EndsByFileSize };
 
 struct LimitCase {
   const char* name;
@@ -363,44 +366,38 @@ struct LimitCase {
 
 class LimitTest : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(LimitTest, RunsOrRefusesCleanly) {
+TEST_P(LimitTest, RunsOrRefusesAsItSays) {
   const LimitCase& c = GetParam();
   if (Sanitized()) GTEST_SKIP() << "the sanitizers' own runtime needs more than these limits allow";
   TempDir dir;
   std::string redirect = c.expect == Expect::EndsByFileSize ? " >" + Quote(dir.File("out")) : "";
   PtyProcess program(Sh(std::string("ulimit ") + c.limit + "; exec " + Binary() + redirect),
                      {.stderrFile = dir.File("err")});
-  if (c.expect == Expect::EndsByFileSize) {
-    std::optional<int> status = program.WaitForExit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(Describe(*status), "signal " + std::to_string(SIGXFSZ));
-    ExpectTerminalGivenBack(program);
-    return;
-  }
-  if (c.expect == Expect::Refuses) {
+  if (c.expect != Expect::Runs) {
     std::optional<int> status = program.WaitForExit();
     ASSERT_TRUE(status.has_value()) << "runs";
-    EXPECT_EQ(Describe(*status), "exit 1");
     std::string err = dir.Read("err");
-    EXPECT_EQ(err.rfind("zavelo: cannot start: ", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    switch (c.expect) {
+      case Expect::EndsByFileSize:
+        EXPECT_EQ(Describe(*status), "signal " + std::to_string(SIGXFSZ));
+        ExpectTerminalGivenBack(program);
+        return;
+      case Expect::Refuses:
+        EXPECT_EQ(Describe(*status), "exit 1");
+        EXPECT_EQ(err.rfind("zavelo: cannot start: ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        break;
+      default:
+        EXPECT_EQ(Describe(*status), "exit 127") << err;
+        EXPECT_NE(err.find("error while loading shared libraries"), std::string::npos) << err;
+        break;
+    }
     EXPECT_EQ(program.output(), "") << "the terminal was written to";
     EXPECT_TRUE(program.SettingsAsFound());
     return;
   }
-  program.ReadUntil([](const std::string& out) { return ShowsText(out, kMenuPrompt); });
-  if (std::optional<int> status = program.WaitForExit(milliseconds(0))) {
-    std::string err = dir.Read("err");
-    EXPECT_TRUE(Describe(*status) == "exit 1" || Describe(*status) == "exit 127") << Describe(*status) << ": " << err;
-    if (Describe(*status) == "exit 1") {
-      EXPECT_EQ(err.rfind("zavelo: ", 0), 0u) << err;
-      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-      EXPECT_EQ(program.output(), "") << "the terminal was written to";
-    }
-    EXPECT_TRUE(program.SettingsAsFound());
-    return;
-  }
-  ASSERT_TRUE(ShowsText(program.output(), kMenuPrompt)) << program.output();
+  ASSERT_TRUE(program.ReadUntil([](const std::string& out) { return ShowsText(out, kMenuPrompt); }))
+      << program.output() << dir.Read("err");
   std::optional<int> status = BreakAndEnd(program);
   ASSERT_TRUE(status.has_value()) << "did not end";
   EXPECT_EQ(Describe(*status), "exit 0") << dir.Read("err");
@@ -409,16 +406,16 @@ TEST_P(LimitTest, RunsOrRefusesCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, LimitTest,
-    ::testing::Values(LimitCase{"ThreeDescriptors", "-n 3", Expect::RunsOrRefuses},
-                      LimitCase{"FourDescriptors", "-n 4", Expect::RunsOrRefuses},
-                      LimitCase{"FiveDescriptors", "-n 5", Expect::RunsOrRefuses},
-                      LimitCase{"SixDescriptors", "-n 6", Expect::RunsOrRefuses},
-                      LimitCase{"SevenDescriptors", "-n 7", Expect::RunsOrRefuses},
-                      LimitCase{"EightDescriptors", "-n 8", Expect::RunsOrRefuses},
-                      LimitCase{"Memory3000k", "-v 3000", Expect::RunsOrRefuses},
-                      LimitCase{"Memory3500k", "-v 3500", Expect::RunsOrRefuses},
-                      LimitCase{"Memory4000k", "-v 4000", Expect::RunsOrRefuses},
-                      LimitCase{"Memory6000k", "-v 6000", Expect::RunsOrRefuses},
+    ::testing::Values(LimitCase{"ThreeDescriptors", "-n 3", Expect::LoaderRefuses},
+                      LimitCase{"FourDescriptors", "-n 4", Expect::Refuses},
+                      LimitCase{"FiveDescriptors", "-n 5", Expect::Refuses},
+                      LimitCase{"SixDescriptors", "-n 6", Expect::Runs},
+                      LimitCase{"SevenDescriptors", "-n 7", Expect::Runs},
+                      LimitCase{"EightDescriptors", "-n 8", Expect::Runs},
+                      LimitCase{"Memory3000k", "-v 3000", Expect::LoaderRefuses},
+                      LimitCase{"Memory3500k", "-v 3500", Expect::Runs},
+                      LimitCase{"Memory4000k", "-v 4000", Expect::Runs},
+                      LimitCase{"Memory6000k", "-v 6000", Expect::Runs},
                       LimitCase{"FileSizeOneBlock", "-f 1", Expect::EndsByFileSize},
                       LimitCase{"Stack28k", "-s 28", Expect::Refuses}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });

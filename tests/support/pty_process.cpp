@@ -122,7 +122,12 @@ bool PtyProcess::ReadUntil(const std::function<bool(const std::string&)>& condit
   while (!condition(output_)) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    ReadSome(static_cast<int>(std::min<long long>(left.count(), 100)));
+    // Once the program has ended and its output is all read, nothing more
+    // can come.
+    if (!ReadSome(static_cast<int>(std::min<long long>(left.count(), 100))) &&
+        WaitForExit(std::chrono::milliseconds(0))) {
+      return condition(output_);
+    }
   }
   return true;
 }

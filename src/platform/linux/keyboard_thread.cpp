@@ -17,9 +17,12 @@ namespace zavelo::platform {
 
 namespace {
 
-// The thread needs little. Its stack is part of the program's image, so that
-// starting it, after the first screen is out, takes no memory and no call
-// the program has not made already.
+// The thread needs little. Its stack is part of the program's image, so
+// that a limit on memory too low for it refuses the program at its start,
+// not once its first screen is out: measured, with a stack mapped when the
+// thread starts, ulimit -v 3000 and 3500 draw the menu and then fail with
+// "cannot start"; with this one the program runs under both. The alternate
+// stack is where its ending handler runs, even after the stack overflowed.
 alignas(64) char gStack[256 * 1024];
 char gAltStack[64 * 1024];
 

@@ -126,7 +126,7 @@ void LinuxPlatform::WriteStdout(std::string_view text) {
 // A beep is for the person at the terminal: it goes to the terminal, also
 // while standard output is redirected, and without a terminal nowhere.
 void LinuxPlatform::Beep() {
-  if (owner_.terminal().present() && bells_ < kMostBellsASecond) ++bells_;
+  if (owner_.terminal().present()) bells_.Ring();
 }
 
 // Standard output goes out first: both may be the same file.
@@ -157,7 +157,7 @@ void LinuxPlatform::InstallWatcher(KeyWatcher& watcher) {
 // line that ENTER ends it has echoed itself.
 std::optional<Key> LinuxPlatform::TakeKey() {
   if (!stdinIsConsole_) {
-    LearnKeys();
+    FinishStart();
     if (ReadingLinesOfTerminal() && !owner_.ours()) return std::nullopt;
     std::optional<Key> key = stdin_.Next();
     if (key && key->code == KeyCode::Enter && ReadingLinesOfTerminal()) lineRenderer_.Echoed(screen_);
@@ -239,29 +239,33 @@ bool LinuxPlatform::Flush(int waitMs) {
   return !outputFailed_;
 }
 
-// The first screen is out before the keyboard thread starts.
 void LinuxPlatform::FlushOrEnd() {
   if (!Flush(TerminalOwner::kForever)) EndProcess(kFailure);
-  LearnKeys();
+  FinishStart();
+}
+
+// What the first screen is not kept waiting for, done once: at the first
+// wait, once the first screen is out, or before the first key of redirected
+// input is read, which needs the locale. Measured here, the locale's
+// character set takes 140 us (setlocale reads the locale's files) and the
+// terminal's description 350 us (the terminfo library loaded and the
+// description read), where the whole first screen takes 0.7 ms. Then the
+// keyboard thread, which nothing needs before the program first waits.
+// $TERM names the terminal, as for every program on it.
+void LinuxPlatform::FinishStart() {
+  if (started_) return;
+  started_ = true;
+  CharacterSet set = LocaleCharacterSet();
+  stdin_.UseCharacterSet(set);
+  if (owner_.terminal().present() && !lines_) {
+    TerminalDescription description = ReadTerminalDescription(std::getenv("TERM"));
+    owner_.keyboard().UseKeys(std::move(description.keys), set);
+    owner_.SetKeypadStrings(description.keypadOn, description.keypadOff);
+  }
   if (std::optional<std::string> problem = owner_.StartKeyboard()) {
     owner_.Message(*problem);
     EndProcess(kFailure);
   }
-}
-
-// What the locale and the terminal's description say about keys: once,
-// before the first key is read and, for the terminal, once the first screen
-// is out, since reading them takes longer than drawing it. $TERM names the
-// terminal, as for every program on it.
-void LinuxPlatform::LearnKeys() {
-  if (keysLearnt_) return;
-  keysLearnt_ = true;
-  CharacterSet set = LocaleCharacterSet();
-  stdin_.UseCharacterSet(set);
-  if (!owner_.terminal().present() || lines_) return;
-  TerminalDescription description = ReadTerminalDescription(std::getenv("TERM"));
-  owner_.keyboard().UseKeys(std::move(description.keys), set);
-  owner_.SetKeypadStrings(description.keypadOn, description.keypadOff);
 }
 
 // A pause holds all drawing, a resize included, until it ends; only a
@@ -281,23 +285,10 @@ void LinuxPlatform::DrawScreen(int waitMs) {
     if (redraw_.exchange(false)) renderer_.Invalidate();
     renderer_.Frame(screen_, frame_);
   }
-  if (bells_ > 0) AppendBells();
+  if (bells_.pending()) frame_.append(static_cast<std::size_t>(bells_.Take(Bells::Clock::now())), '\a');
   if (frame_.empty()) return;
   if (!owner_.Write(frame_, waitMs) && stdoutIsConsole_) OutputFailed();
-  TerminalOwner::NoteCursorAtLineStart(lines_ ? lineRenderer_.atLineStart() : renderer_.cursorColumn() == 1);
-}
-
-// The beeps pending, within what a second may have.
-void LinuxPlatform::AppendBells() {
-  auto now = std::chrono::steady_clock::now();
-  if (now - bellSecond_ >= std::chrono::seconds(1)) {
-    bellSecond_ = now;
-    bellsThisSecond_ = 0;
-  }
-  int bells = std::min(bells_, kMostBellsASecond - bellsThisSecond_);
-  frame_.append(static_cast<std::size_t>(bells), '\a');
-  bellsThisSecond_ += bells;
-  bells_ = 0;
+  owner_.NoteCursorAtLineStart(lines_ ? lineRenderer_.atLineStart() : renderer_.cursorColumn() == 1);
 }
 
 // Standard output found closed takes no bytes, as a closed descriptor would.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/key_queue.h"
+#include "platform/linux/bells.h"
 #include "platform/linux/line_renderer.h"
 #include "platform/linux/printer.h"
 #include "platform/linux/renderer.h"
@@ -64,9 +65,8 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener, pr
 
   bool Flush(int waitMs);
   void FlushOrEnd();
-  void LearnKeys();
+  void FinishStart();
   void DrawScreen(int waitMs);
-  void AppendBells();
   bool SendStdout();
   void OutputFailed();
 
@@ -84,17 +84,11 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener, pr
   LineRenderer lineRenderer_;
   std::string frame_;
   std::string stdout_;
-  // Beeps wait for the next frame. However many keys are refused, and
-  // however often frames are drawn, the terminal gets at most this many BELs
-  // a second; the rest are dropped.
-  static constexpr int kMostBellsASecond = 8192;
-  int bells_ = 0;
-  int bellsThisSecond_ = 0;
-  std::chrono::steady_clock::time_point bellSecond_{};
+  Bells bells_;  // beeps wait for the next frame
   bool outputFailed_ = false;
   StdinReader stdin_;
   std::unique_ptr<Printer> printer_;  // made when echo is first switched on
-  bool keysLearnt_ = false;
+  bool started_ = false;  // FinishStart has run
   int wakeFd_ = -1;
   std::atomic<bool> redraw_{false};
   std::atomic<int> resizedRows_{0};

@@ -159,9 +159,6 @@ void HoldStopsFromTheTerminal() {
 }
 
 void InstallLaterSignalHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   sigset_t later;
   sigemptyset(&later);
   ForEachLater([&](int signo) {

@@ -83,7 +83,8 @@ class TerminalOwner final : private KeyboardEvents {
   static constexpr int kGiveUpMs = 1000;
   static constexpr int kForever = -1;
 
-  TerminalOwner(KeyQueue& queue, Listener& listener) : keyboard_(queue, *this), listener_(listener) {}
+  // Made once in a process: the restore's state is the process's own.
+  TerminalOwner(KeyQueue& queue, Listener& listener);
   ~TerminalOwner() { GiveBack(); }
   TerminalOwner(const TerminalOwner&) = delete;
   TerminalOwner& operator=(const TerminalOwner&) = delete;
@@ -124,7 +125,7 @@ class TerminalOwner final : private KeyboardEvents {
   // needs when standard error is the terminal.
   void Message(std::string_view line);
   // Where the renderer left the terminal's cursor, for ending its line.
-  static void NoteCursorAtLineStart(bool atLineStart);
+  void NoteCursorAtLineStart(bool atLineStart);
 
  private:
   void KeysArrived() override { listener_.KeysArrived(); }

@@ -61,7 +61,8 @@ struct ProcessEnd {
 
 class Platform {
  public:
-  // The operating system.
+  // The operating system: the version of the system services the platform
+  // has found, which the program compares with the one it needs.
   virtual SystemVersion Version() = 0;
   virtual bool StdinIsConsole() = 0;
   virtual bool StdoutIsConsole() = 0;

@@ -108,15 +108,19 @@ std::optional<std::string> LinuxPlatform::Start() {
   queue_.ForLineEntry(stdinIsConsole_);
   if (owner_.descriptors().closed(0)) stdin_.Closed();
   frame_.reserve(16 * 1024);
+  servicesFound_ = true;
   if (lines_) return std::nullopt;  // lines fit any size
   TerminalSize size = terminal.Size();
   if (size.rows > 0 && size.columns > 0) renderer_.Resize(size.rows, size.columns);
   return SizeProblem(size);
 }
 
-// A kernel's release numbers say nothing of the services the program needs:
-// every Linux that can run it provides them all.
-SystemVersion LinuxPlatform::Version() { return kServicesNeeded; }
+// A kernel's release numbers say nothing of the services the program needs.
+// What the platform knows is whether it found them: Start takes each of them
+// (the standard descriptors, the terminal and its queries, the signals, the
+// keyboard's descriptors) and says which could not be had. Until then it has
+// found none.
+SystemVersion LinuxPlatform::Version() { return servicesFound_ ? kServicesNeeded : SystemVersion{0, 0}; }
 
 void LinuxPlatform::WriteStdout(std::string_view text) {
   stdout_ += text;

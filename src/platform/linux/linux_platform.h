@@ -88,7 +88,8 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener, pr
   bool outputFailed_ = false;
   StdinReader stdin_;
   std::unique_ptr<Printer> printer_;  // made when echo is first switched on
-  bool started_ = false;  // FinishStart has run
+  bool servicesFound_ = false;  // Start has had everything the program needs
+  bool started_ = false;        // FinishStart has run
   int wakeFd_ = -1;
   std::atomic<bool> redraw_{false};
   std::atomic<int> resizedRows_{0};

@@ -9,6 +9,7 @@ namespace zavelo::platform {
 namespace {
 
 constexpr std::size_t kMaxParams = 16;
+constexpr int kMaxNumber = 9999;  // a parameter past this is no key's
 constexpr int kX10MouseBytes = 3;  // button, column and row after ESC [ M
 constexpr unsigned char kBel = 0x07;
 
@@ -58,8 +59,10 @@ Params ParseParams(std::string_view text) {
       ++field;
       value = -1;
     } else if (IsDigit(static_cast<unsigned char>(c))) {
-      value = (value < 0 ? 0 : value * 10) + (c - '0');
-      if (value > 9999) params.valid = false;
+      // A number past its bound is not read on: it stays invalid, and no
+      // count of digits can overflow it.
+      if (value <= kMaxNumber) value = (value < 0 ? 0 : value * 10) + (c - '0');
+      if (value > kMaxNumber) params.valid = false;
     } else {
       params.valid = false;  // private sequences such as ESC [ ? or ESC [ <
     }

@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"esc then enter", E + "\r", {K(KeyCode::Esc), K(KeyCode::Enter)}},
         DecodeCase{"a sequence cut off by a control", E + "[1\r", {K(KeyCode::Enter)}},
         DecodeCase{"an endless sequence is dropped", E + "[" + std::string(40, '1') + "~x", {CharKey('x')}},
+        // A number past any key's stays past it, however many digits follow:
+        // 4294967298 is 2 again in 32 bits, Insert if it wrapped.
+        DecodeCase{"numbers past their bound are no keys",
+                   E + "[" + std::string(16, '1') + "~" + E + "[4294967298~" + E + "[1;99999999995D" + "x",
+                   {CharKey('x')}},
         DecodeCase{"utf-8 is one key each", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8d\xb0z",
                    {K(KeyCode::NonAscii), K(KeyCode::NonAscii), K(KeyCode::NonAscii), CharKey('z')}},
         DecodeCase{"stray continuation", "\x80\xbfz", {K(KeyCode::NonAscii), K(KeyCode::NonAscii), CharKey('z')}},

@@ -32,6 +32,13 @@ const StringIntroducer* StringFor(unsigned char byte) {
 }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsPlainNumber(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!IsDigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
 bool IsAltable(unsigned char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -252,7 +259,10 @@ void KeyDecoder::InCsi(unsigned char byte, std::vector<Key>& keys) {
     }
     return;
   }
-  bool rxvtShift = byte == '$' && !params_.empty();
+  // rxvt sends a numbered key with Shift as ESC [ n $: right after one plain
+  // number, $ is the final byte. Anywhere else it is an intermediate byte, as
+  // in the mode reports ESC [ ? 2004 ; 1 $ y, which are dropped whole.
+  bool rxvtShift = byte == '$' && IsPlainNumber(params_);
   if (byte >= 0x20 && byte <= 0x2F && !rxvtShift) {
     unknown_ = true;
     return;

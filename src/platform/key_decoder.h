@@ -5,7 +5,7 @@
 // own table differ, the description knows its terminal. Sequences it does
 // not know are dropped whole, and so are the strings and reports that
 // terminals send besides keys (OSC, DCS, APC, PM and SOS strings, mouse and
-// focus reports, paste markers).
+// focus reports, mode reports, paste markers).
 #pragma once
 
 #include <cstddef>

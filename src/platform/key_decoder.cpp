@@ -101,6 +101,24 @@ std::optional<Key> NumberedKey(int number, bool ctrl) {
   return std::nullopt;
 }
 
+// xterm's Sun function-key layout (xterm -kt sun): ESC [ n z, with the
+// modifiers as in ESC [ 220 ; 5 z for Ctrl+End.
+std::optional<Key> SunKey(int number, bool ctrl) {
+  switch (number) {
+    case 2: return Key{KeyCode::Insert};
+    case 3: return Key{KeyCode::Delete};
+    case 214: return Key{KeyCode::Home};
+    case 216: return Key{KeyCode::PageUp};
+    case 220: return Key{ctrl ? KeyCode::CtrlEnd : KeyCode::End};
+    case 222: return Key{KeyCode::PageDown};
+    case 192: return Function(11);
+    case 193: return Function(12);
+    default: break;
+  }
+  if (number >= 224 && number <= 233) return Function(number - 223);
+  return std::nullopt;
+}
+
 // The keys that xterm sends both as ESC [ x and as ESC O x.
 std::optional<Key> LetterKey(unsigned char final, bool ctrl) {
   switch (final) {
@@ -129,6 +147,7 @@ std::optional<Key> CsiKey(unsigned char final, std::string_view text) {
     case '~':
     case '$': return NumberedKey(params.number, ctrl);
     case '^': return NumberedKey(params.number, true);
+    case 'z': return SunKey(params.number, ctrl);
     default: return LetterKey(final, ctrl);
   }
 }

@@ -102,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"rxvt shifted keys then a y", E + "[8$" + "y" + E + "[23$" + "y",
                    {K(KeyCode::End), CharKey('y'), F(11), CharKey('y')}},
         DecodeCase{"modified F1", E + "[1;2P", {F(1)}},
+        DecodeCase{"xterm sun home end insert delete", E + "[214z" + E + "[220z" + E + "[2z" + E + "[3z",
+                   {K(KeyCode::Home), K(KeyCode::End), K(KeyCode::Insert), K(KeyCode::Delete)}},
+        DecodeCase{"xterm sun pgup pgdn ctrl end", E + "[216z" + E + "[222z" + E + "[220;5z" + E + "[214;5z",
+                   {K(KeyCode::PageUp), K(KeyCode::PageDown), K(KeyCode::CtrlEnd), K(KeyCode::Home)}},
+        DecodeCase{"xterm sun F1-F12", E + "[224z" + E + "[228z" + E + "[233z" + E + "[192z" + E + "[193z",
+                   {F(1), F(5), F(10), F(11), F(12)}},
+        DecodeCase{"other sun keys are dropped", E + "[1z" + E + "[218z" + E + "[234z" + E + "[z" + "b",
+                   {CharKey('b')}},
         DecodeCase{"alt letter and digit", E + "x" + E + "7", {Key{KeyCode::Alt, 'x'}, Key{KeyCode::Alt, '7'}}},
         DecodeCase{"unknown sequences dropped whole", E + "[1;5Z" + "a" + E + "[99~" + E + "[?1;2c" + "b",
                    {CharKey('a'), CharKey('b')}},
@@ -113,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A number past any key's stays past it, however many digits follow:
         // 4294967298 is 2 again in 32 bits, Insert if it wrapped.
         DecodeCase{"numbers past their bound are no keys",
-                   E + "[" + std::string(16, '1') + "~" + E + "[4294967298~" + E + "[1;99999999995D" + "x",
+                   E + "[" + std::string(16, '1') + "~" + E + "[4294967298~" + E + "[1;99999999995D" +
+                       E + "[99999999999999z" + "x",
                    {CharKey('x')}},
         DecodeCase{"utf-8 is one key each", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8d\xb0z",
                    {K(KeyCode::NonAscii), K(KeyCode::NonAscii), K(KeyCode::NonAscii), CharKey('z')}},

@@ -91,7 +91,8 @@ fuzz-build: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
 
 # Each target for FUZZ_SECONDS seconds, from its seed corpus; what it learns
-# stays in $(FUZZ_BUILD)/corpus, a crashing input in $(FUZZ_BUILD)/findings.
+# stays in $(FUZZ_BUILD)/corpus, an input that crashes it or draws a
+# sanitizer's report in $(FUZZ_BUILD)/findings.
 fuzz: fuzz-build
 	@status=0; for f in $(FUZZERS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/findings/$$f; \

@@ -10,6 +10,8 @@ namespace {
 // paused. The break key stops the program, or only resumes it while paused.
 // The pause key pauses; pressed again while paused it is ignored. Any other
 // key ends a pause and is swallowed. The printer key passes on to line entry.
+// Once pausing has stopped, the break and pause keys are taken and do
+// nothing, whatever the keys before them, and every other key passes on.
 struct Decision {
   bool pausedAfter;
   bool togglePause;
@@ -18,7 +20,11 @@ struct Decision {
   bool consumed;
 };
 
-Decision Decide(platform::Key key, bool paused) {
+Decision Decide(platform::Key key, bool paused, bool pausing) {
+  if (!pausing) {
+    bool taken = key.code == KeyCode::Break || key.code == KeyCode::Pause;
+    return {false, false, false, false, taken};
+  }
   if (paused) {
     bool stays = key.code == KeyCode::Pause;
     return {stays, !stays, false, false, true};
@@ -37,10 +43,11 @@ Decision Decide(platform::Key key, bool paused) {
 // signal): the pause state changes by compare and swap, so every key is
 // judged on a state that no other key has changed meanwhile.
 bool KeyboardWatcher::OnKey(platform::Key key) {
+  bool pausing = pausing_.load();
   bool paused = paused_.load();
-  Decision decision = Decide(key, paused);
+  Decision decision = Decide(key, paused, pausing);
   while (!paused_.compare_exchange_weak(paused, decision.pausedAfter)) {
-    decision = Decide(key, paused);
+    decision = Decide(key, paused, pausing);
   }
   if (decision.togglePause) requests_.TogglePause();
   if (decision.requestBreak) requests_.breakRequested.store(true);

@@ -71,15 +71,17 @@ void Lifecycle::ReportError(std::string_view message, int step, int error) {
 }
 
 // The screen stays as it is. After a stop at a terminal the user gets a
-// moment to let go of the keys, then one more key ends it. The cursor shows
-// while the program waits for that key, as at every wait for a key, whatever
-// the stop left it as.
+// moment to let go of the keys, then one more key ends it: the pause key
+// there does not pause, and neither it nor the break key is that key. The
+// cursor shows while the program waits for it, as at every wait for a key,
+// whatever the stop left it as.
 void Lifecycle::EndProgram(bool afterStop, int status) {
   stopping_ = afterStop;
   stopStatus_ = status;
   console::Screen& screen = console_.screen();
   screen.SetPrinterEcho(false);
   if (afterStop && platform_.StdinIsConsole() && platform_.StdoutIsConsole()) {
+    watcher_.StopPausing();
     screen.EndLine();
     screen.Write(kHitAnyKey);
     screen.ShowCursor(true);
@@ -91,7 +93,7 @@ void Lifecycle::EndProgram(bool afterStop, int status) {
   platform_.EndProcess(status);
 }
 
-// The watcher still swallows the break and pause keys, so they do not count.
+// The watcher takes the break and pause keys, so they do not count.
 void Lifecycle::WaitForAnyKey() {
   while (!platform_.TakeKey()) platform_.WaitForInput();
 }

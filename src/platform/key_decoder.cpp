@@ -9,6 +9,7 @@ namespace zavelo::platform {
 namespace {
 
 constexpr std::size_t kMaxParams = 16;
+constexpr int kMaxNumber = 9999;  // a parameter past this is no key's
 constexpr int kX10MouseBytes = 3;  // button, column and row after ESC [ M
 constexpr unsigned char kBel = 0x07;
 
@@ -31,6 +32,13 @@ const StringIntroducer* StringFor(unsigned char byte) {
 }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsPlainNumber(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!IsDigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
 bool IsAltable(unsigned char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -58,8 +66,10 @@ Params ParseParams(std::string_view text) {
       ++field;
       value = -1;
     } else if (IsDigit(static_cast<unsigned char>(c))) {
-      value = (value < 0 ? 0 : value * 10) + (c - '0');
-      if (value > 9999) params.valid = false;
+      // A number past its bound is not read on: it stays invalid, and no
+      // count of digits can overflow it.
+      if (value <= kMaxNumber) value = (value < 0 ? 0 : value * 10) + (c - '0');
+      if (value > kMaxNumber) params.valid = false;
     } else {
       params.valid = false;  // private sequences such as ESC [ ? or ESC [ <
     }
@@ -91,6 +101,24 @@ std::optional<Key> NumberedKey(int number, bool ctrl) {
   return std::nullopt;
 }
 
+// xterm's Sun function-key layout (xterm -kt sun): ESC [ n z, with the
+// modifiers as in ESC [ 220 ; 5 z for Ctrl+End.
+std::optional<Key> SunKey(int number, bool ctrl) {
+  switch (number) {
+    case 2: return Key{KeyCode::Insert};
+    case 3: return Key{KeyCode::Delete};
+    case 214: return Key{KeyCode::Home};
+    case 216: return Key{KeyCode::PageUp};
+    case 220: return Key{ctrl ? KeyCode::CtrlEnd : KeyCode::End};
+    case 222: return Key{KeyCode::PageDown};
+    case 192: return Function(11);
+    case 193: return Function(12);
+    default: break;
+  }
+  if (number >= 224 && number <= 233) return Function(number - 223);
+  return std::nullopt;
+}
+
 // The keys that xterm sends both as ESC [ x and as ESC O x.
 std::optional<Key> LetterKey(unsigned char final, bool ctrl) {
   switch (final) {
@@ -119,6 +147,7 @@ std::optional<Key> CsiKey(unsigned char final, std::string_view text) {
     case '~':
     case '$': return NumberedKey(params.number, ctrl);
     case '^': return NumberedKey(params.number, true);
+    case 'z': return SunKey(params.number, ctrl);
     default: return LetterKey(final, ctrl);
   }
 }
@@ -249,7 +278,10 @@ void KeyDecoder::InCsi(unsigned char byte, std::vector<Key>& keys) {
     }
     return;
   }
-  bool rxvtShift = byte == '$' && !params_.empty();
+  // rxvt sends a numbered key with Shift as ESC [ n $: right after one plain
+  // number, $ is the final byte. Anywhere else it is an intermediate byte, as
+  // in the mode reports ESC [ ? 2004 ; 1 $ y, which are dropped whole.
+  bool rxvtShift = byte == '$' && IsPlainNumber(params_);
   if (byte >= 0x20 && byte <= 0x2F && !rxvtShift) {
     unknown_ = true;
     return;

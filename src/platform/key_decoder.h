@@ -1,11 +1,11 @@
-// Turns the bytes a terminal sends into keys: the escape sequences of xterm,
-// the Linux console, screen and tmux, and rxvt; Alt as an Esc prefix; the
-// break, pause and printer keys. The key strings of the terminal's own
-// description, where it has one, come first: where they and the decoder's
-// own table differ, the description knows its terminal. Sequences it does
-// not know are dropped whole, and so are the strings and reports that
-// terminals send besides keys (OSC, DCS, APC, PM and SOS strings, mouse and
-// focus reports, paste markers).
+// Turns the bytes a terminal sends into keys: the escape sequences of xterm
+// (also with its Sun function-key layout), the Linux console, screen and
+// tmux, and rxvt; Alt as an Esc prefix; the break, pause and printer keys.
+// The key strings of the terminal's own description, where it has one, come
+// first: where they and the decoder's own table differ, the description
+// knows its terminal. Sequences it does not know are dropped whole, and so
+// are the strings and reports that terminals send besides keys (OSC, DCS,
+// APC, PM and SOS strings, mouse, focus and mode reports, paste markers).
 #pragma once
 
 #include <cstddef>

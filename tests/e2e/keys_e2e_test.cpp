@@ -61,8 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OneReadCase{"BreakWhilePaused", "", "\x13\x1c", "Your Selection > ? k"}),
     [](const ::testing::TestParamInfo<OneReadCase>& info) { return std::string(info.param.name); });
 
-// Replies, reports and markers a terminal or multiplexer may send, around a
-// pasted 7: only the 7 reaches the line.
+// Replies, reports and markers a terminal or multiplexer may send (mode
+// reports among them: a sequence with an intermediate byte, such as the $ of
+// ESC [ ? 2004 ; 1 $ y, is one), around a pasted 7: only the 7 reaches the
+// line.
 TEST(NotKeysTest, StringsAndReportsAreDroppedWhole) {
   const std::string E = "\x1b";
   const std::string ST = E + "\\";
@@ -70,13 +72,60 @@ TEST(NotKeysTest, StringsAndReportsAreDroppedWhole) {
   ASSERT_TRUE(WaitForPrompt(program, kMenuPrompt));
   program.Send(E + "]11;rgb:0000/0000/0000" + ST + E + "]10;rgb:ffff/ffff/ffff\a" + E + "P1$r0;1m" + ST +
                E + "_Gi=31;OK" + ST + E + "^note" + ST + E + "Xtext" + ST + E + "[M #!" + E + "[<0;10;5M" +
-               E + "[32;10;5M" + E + "[I" + E + "[O" + E + "[200~" + "7" + E + "[201~");
+               E + "[32;10;5M" + E + "[I" + E + "[O" + E + "[?2004;1$y" + E + "[?1;2$y" + E + "[2;2$y" +
+               E + "[200~" + "7" + E + "[201~");
   EXPECT_TRUE(WaitForRow(program, 17, "Your Selection > ? 7")) << Replay(program.output()).Row(17);
   program.Send("\r");
   EXPECT_TRUE(WaitForPrompt(program, "When finished, press ENTER to return to Main Menu."))
       << Replay(program.output()).Row(1);
   EXPECT_TRUE(Replay(program.output()).faults.empty()) << Replay(program.output()).faults.front();
 }
+
+// xterm with its Sun function-key layout (xterm -kt sun) keeps TERM=xterm,
+// whose description knows none of its ESC [ n z keys: the built-in table
+// does. Each starts from "abc def ghi" with the cursor on the f, in
+// overwrite mode; then the key, then X.
+struct SunKeyCase {
+  const char* name;
+  const char* bytes;
+  const char* line;  // the reply after the key and the X
+  int column;        // the cursor's column after them
+  int bells;
+};
+
+void PrintTo(const SunKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class SunKeysTest : public ::testing::TestWithParam<SunKeyCase> {};
+
+TEST_P(SunKeysTest, AtTheMenuReply) {
+  const SunKeyCase& c = GetParam();
+  PtyProcess program({"env", "TERM=xterm", Binary()});
+  ASSERT_TRUE(WaitForPrompt(program, kMenuPrompt));
+  program.Send("abc def ghi\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D");
+  ASSERT_TRUE(WaitForRow(program, 17, "Your Selection > ? abc def ghi"));
+  program.Send(std::string(c.bytes) + "X");
+  std::string row = "Your Selection > ? " + std::string(c.line);
+  EXPECT_TRUE(program.ReadUntil([&](const std::string& out) {
+    VtEmulator terminal = Replay(out);
+    return terminal.Row(17) == row && terminal.column() == c.column;
+  })) << Replay(program.output()).Row(17) << ", cursor at column " << Replay(program.output()).column();
+  EXPECT_EQ(Replay(program.output()).bells, c.bells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SunKeysTest,
+    ::testing::Values(SunKeyCase{"Home", "\x1b[214z", "Xbc def ghi", 21, 0},
+                      SunKeyCase{"End", "\x1b[220z", "abc def ghiX", 32, 0},
+                      SunKeyCase{"CtrlEnd", "\x1b[220;5z", "abc deX", 27, 0},
+                      SunKeyCase{"Insert", "\x1b[2z", "abc deXf ghi", 27, 0},
+                      SunKeyCase{"Delete", "\x1b[3z", "abc deXghi", 27, 0},
+                      SunKeyCase{"PgUp", "\x1b[216z", "abc deX ghi", 27, 1},
+                      SunKeyCase{"PgDn", "\x1b[222z", "abc deX ghi", 27, 1},
+                      SunKeyCase{"F1", "\x1b[224z", "abc deX ghi", 27, 0},
+                      SunKeyCase{"F10", "\x1b[233z", "abc deX ghi", 27, 0},
+                      SunKeyCase{"F11", "\x1b[192z", "abc deX ghi", 27, 0},
+                      SunKeyCase{"F12", "\x1b[193z", "abc deX ghi", 27, 0}),
+    [](const ::testing::TestParamInfo<SunKeyCase>& info) { return std::string(info.param.name); });
 
 // A standard input that cannot be read is reported with the read's error
 // number; only a true end gives 0000.
@@ -290,6 +339,41 @@ TEST_P(HitAnyKeyTest, ShowsTheCursorWhileItWaits) {
   while (!program.WaitForExit(std::chrono::milliseconds(50))) program.Send("x");
   ExpectTerminalGivenBack(program);
 }
+
+// At that wait the pause key does not pause, and neither it nor the break
+// key counts as the key: after them, one key ends the program, status 0.
+struct LastWaitCase {
+  const char* name;
+  std::string keys;
+};
+
+void PrintTo(const LastWaitCase& c, std::ostream* out) { *out << c.name; }
+
+class LastWaitTest : public ::testing::TestWithParam<LastWaitCase> {};
+
+TEST_P(LastWaitTest, OneKeyAfterTheBreakAndPauseKeysEndsIt) {
+  PtyProcess program({Binary()});
+  ASSERT_TRUE(WaitForPrompt(program, kMenuPrompt));
+  program.Send("\x1c");
+  ASSERT_TRUE(program.ReadUntil([](const std::string& out) { return ShowsText(out, kHitAnyKey); }));
+  // Past the moment in which the wait drops the keys typed.
+  program.ReadUntil([](const std::string&) { return false; }, std::chrono::milliseconds(600));
+  program.Send(GetParam().keys);
+  EXPECT_FALSE(program.WaitForExit(std::chrono::milliseconds(300))) << "ended by a key that does not count";
+  program.Send("x");
+  std::optional<int> status = program.WaitForExit(std::chrono::seconds(2));
+  ASSERT_TRUE(status.has_value()) << "one key did not end it";
+  EXPECT_EQ(Describe(*status), "exit 0");
+  ExpectTerminalGivenBack(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LastWaitTest,
+                         ::testing::Values(LastWaitCase{"PauseKey", "\x13"}, LastWaitCase{"PauseKeyTwice", "\x13\x13"},
+                                           LastWaitCase{"BreakKey", "\x1c"},
+                                           LastWaitCase{"PauseThenBreakKey", "\x13\x1c"}),
+                         [](const ::testing::TestParamInfo<LastWaitCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, HitAnyKeyTest,

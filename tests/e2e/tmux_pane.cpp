@@ -107,6 +107,8 @@ Rows TmuxPane::Screen() const {
   return rows;
 }
 
+std::string TmuxPane::ScreenWithAttributes() const { return Tmux({"capture-pane", "-e", "-p", "-t", "e2e"}); }
+
 int TmuxPane::CursorRow() const {
   return std::stoi(Tmux({"display", "-p", "-t", "e2e", "#{cursor_y}"})) + 1;
 }

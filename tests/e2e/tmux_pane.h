@@ -30,6 +30,9 @@ class TmuxPane {
   void Resize(int columns, int rows);
 
   Rows Screen() const;
+  // The screen with its cells' attributes, as SGR sequences where a cell's
+  // attribute is not the terminal's default (tmux capture-pane -e).
+  std::string ScreenWithAttributes() const;
   // 1-based, as the program counts.
   int CursorRow() const;
   int CursorColumn() const;

@@ -24,10 +24,10 @@ constexpr int kColumns = 80;
 // depend on fixed at their defaults, so that no site or user setting changes
 // what the tests see.
 std::vector<std::string> Xterm(const e2e::TempDir& dir, const std::vector<std::string>& command,
-                               int modifyCursorKeys) {
+                               int modifyCursorKeys, const std::string& keyboardType = "unknown") {
   std::vector<std::string> line{"xterm", "-fn", "fixed", "-geometry", "80x25+0+0", "-tn", "xterm"};
   const std::string resources[] = {
-      "XTerm*keyboardType: unknown",
+      "XTerm*keyboardType: " + keyboardType,
       "XTerm*modifyCursorKeys: " + std::to_string(modifyCursorKeys),
       "XTerm*appcursorDefault: false",
       "XTerm*appkeypadDefault: false",
@@ -50,6 +50,12 @@ std::vector<std::string> XtermCommand(const e2e::TempDir& dir, const std::vector
 // modifyCursorKeys 3 marks the modified cursor keys: Ctrl+Left is ESC [ > 1 ; 5 D.
 std::vector<std::string> XtermMarkedCommand(const e2e::TempDir& dir, const std::vector<std::string>& command) {
   return Xterm(dir, command, 3);
+}
+
+// The Sun function-key layout, as xterm -kt sun, TERM still xterm: Home is
+// ESC [ 214 z, F1 ESC [ 224 z.
+std::vector<std::string> XtermSunCommand(const e2e::TempDir& dir, const std::vector<std::string>& command) {
+  return Xterm(dir, command, 2, "sun");
 }
 
 std::vector<std::string> StCommand(const e2e::TempDir&, const std::vector<std::string>& command) {
@@ -93,6 +99,7 @@ std::vector<Emulator> Emulators() {
   return {
       {"xterm", "xterm", XtermCommand, true},
       {"xterm_modifyCursorKeys3", "xterm", XtermMarkedCommand, true},
+      {"xterm_sun", "xterm", XtermSunCommand, true},
       {"st", "st-256color", StCommand, false},
       {"urxvt", "rxvt-unicode-256color", UrxvtCommand, false},
   };

@@ -2,7 +2,8 @@
 // send, and the switches of keypad-transmit mode that terminals' descriptions
 // give (application cursor keys ESC [ ? 1 h and l, application keypad ESC =
 // and ESC >), and notes anything else: an unknown byte, text that would wrap,
-// a line feed that would scroll.
+// a line feed that would scroll, cells drawn or erased before the default
+// attribute (SGR 0) was set, as in an attribute the terminal was left in.
 #pragma once
 
 #include <algorithm>
@@ -60,6 +61,7 @@ class VtEmulator {
  private:
   void Print(char c) {
     if (pendingWrap_) faults.push_back("text past the last column wraps");
+    if (!attributeDefault_) faults.push_back("text drawn in an attribute the terminal was left in");
     if (row_ < 1 || column_ < 1) {
       faults.push_back("text before any cursor move");
       return;
@@ -108,9 +110,15 @@ class VtEmulator {
       column_ = semi == std::string::npos || semi + 1 == params.size() ? 1 : std::stoi(params.substr(semi + 1));
       if (row_ > rows_ || column_ > columns_) faults.push_back("cursor moved off the terminal");
     } else if (final == 'J' && params == "2") {
+      if (!attributeDefault_) faults.push_back("the screen cleared in an attribute the terminal was left in");
       for (std::string& row : grid_) row.assign(columns_, ' ');
     } else if (final == 'K' && params.empty()) {
+      if (!attributeDefault_) faults.push_back("a row erased in an attribute the terminal was left in");
       grid_[row_ - 1].replace(column_ - 1, std::string::npos, columns_ - column_ + 1, ' ');
+    } else if (final == 'm') {
+      // SGR 0 is the terminal's default attribute; any other is one a test
+      // leaves set, as a shell may.
+      attributeDefault_ = params.empty() || params == "0";
     } else {
       faults.push_back("unknown sequence " + params + final);
     }
@@ -123,6 +131,7 @@ class VtEmulator {
   int row_ = 0;
   int column_ = 0;
   bool pendingWrap_ = false;
+  bool attributeDefault_ = false;  // unknown until SGR 0
   bool cursorVisible_ = true;
   bool applicationCursorKeys_ = false;
   bool applicationKeypad_ = false;

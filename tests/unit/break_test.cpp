@@ -93,16 +93,39 @@ TEST(BreakTest, TheStopDropsTypedAheadKeys) {
   EXPECT_EQ(platform.burstsLeft(), 0u);
 }
 
-TEST(BreakTest, AtTheHitAnyKeyWaitTheBreakAndPauseKeysDoNotCount) {
+// At the "Hit any key" wait the break and pause keys do not count, and the
+// pause key does not pause: the next key ends the program. So does a pause
+// pressed as the stop is written, before the wait.
+struct LastWaitCase {
+  const char* name;
+  std::vector<Key> asTheStopIsWritten;
+  std::vector<std::vector<Key>> atTheWait;  // each pressed at a wait of its own
+};
+
+void PrintTo(const LastWaitCase& c, std::ostream* out) { *out << c.name; }
+
+class LastWaitTest : public ::testing::TestWithParam<LastWaitCase> {};
+
+TEST_P(LastWaitTest, TheBreakAndPauseKeysDoNotCountAndTheNextKeyEnds) {
+  const LastWaitCase& c = GetParam();
   ScriptedPlatform platform;
   platform.Press({kCtrlC});
-  platform.Press({kBreak, kPause});
-  platform.Press({kBreak});
+  if (!c.asTheStopIsWritten.empty()) platform.WhenShown("*Break*", c.asTheStopIsWritten);
+  for (const std::vector<Key>& keys : c.atTheWait) platform.Press(keys);
   platform.Type("x");
   ASSERT_EQ(RunScript(platform), 0);
-  EXPECT_EQ(platform.burstsLeft(), 0u);
-  EXPECT_EQ(platform.waits().size(), 4u);
+  EXPECT_EQ(platform.burstsLeft(), 0u) << "ended before the x";
+  EXPECT_EQ(platform.waits().back().row(18), kHitAnyKey);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LastWaitTest,
+    ::testing::Values(LastWaitCase{"BreakPauseThenBreak", {}, {{kBreak, kPause}, {kBreak}}},
+                      LastWaitCase{"Pause", {}, {{kPause}}},
+                      LastWaitCase{"PauseTwice", {}, {{kPause}, {kPause}}},
+                      LastWaitCase{"PauseThenBreak", {}, {{kPause, kBreak}}},
+                      LastWaitCase{"PauseAsTheStopIsWritten", {kPause}, {}}),
+    [](const ::testing::TestParamInfo<LastWaitCase>& info) { return std::string(info.param.name); });
 
 TEST(BreakTest, WithOutputRedirectedTheStopDoesNotWait) {
   ScriptedPlatform platform({.stdoutIsConsole = false});

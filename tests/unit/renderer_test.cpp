@@ -168,6 +168,26 @@ TEST_F(RendererTest, ANoticeStandsOverTheTopRowUntilItGoes) {
   EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
 }
 
+// Whatever attribute the terminal was left in, by the shell before the start
+// or while the program was stopped, the screen is drawn in the terminal's
+// default one: at the first frame, after a stop, after a resize.
+TEST_F(RendererTest, DrawsInTheDefaultAttributeWhateverTheTerminalWasLeftIn) {
+  terminal.Feed("\x1b[44;33m");
+  screen.Blank();
+  Write(screen, 1, 1, "first");
+  Frame();
+  ExpectShown();
+  terminal.Feed("\x1b[7;31m");
+  renderer.Invalidate();
+  Frame();
+  ExpectShown();
+  terminal.Feed("\x1b[1m");
+  renderer.Resize(25, 80);
+  Write(screen, 2, 1, "resized");
+  Frame();
+  ExpectShown();
+}
+
 TEST_F(RendererTest, InvalidateDrawsEverythingAgain) {
   screen.Blank();
   Write(screen, 5, 5, "kept");

@@ -7,6 +7,9 @@ namespace zavelo::platform {
 
 namespace {
 
+// The terminal's own default attribute (SGR 0): whatever another program
+// or the shell left set must not colour the screen.
+constexpr std::string_view kDefaultAttribute = "\x1b[m";
 constexpr std::string_view kHome = "\x1b[H";
 constexpr std::string_view kEraseDisplay = "\x1b[2J";
 constexpr std::string_view kEraseToLineEnd = "\x1b[K";
@@ -88,7 +91,11 @@ void Renderer::Frame(TextScreen& screen, std::string& out) {
   screen.MarkShown();
 }
 
+// Every clear is made, and everything after it drawn, in the default
+// attribute: a clear comes first, and again after a stop and a resize, when
+// the terminal may have been left in another.
 void Renderer::ClearAll(std::string& out) {
+  out += kDefaultAttribute;
   out += kHome;
   out += kEraseDisplay;
   for (auto& row : shown_) row.fill(' ');

@@ -1,7 +1,7 @@
 // Draws the text screen on a terminal with plain VT100 sequences, from the
-// top-left corner, sending only what differs from what the terminal already
-// shows. Never lets the terminal wrap or scroll by itself; trailing blanks
-// are not sent.
+// top-left corner, in the terminal's default attribute, sending only what
+// differs from what the terminal already shows. Never lets the terminal wrap
+// or scroll by itself; trailing blanks are not sent.
 #pragma once
 
 #include <array>

@@ -1,43 +1,47 @@
 // The terminal's life: how the program takes the terminal, and every way it
-// gives it back, in one place.
+// gives it back, in one place. What the restore needs, the one state signal
+// handlers read, is in restore.h.
 //
-// Start, in this order, before the terminal is touched:
+// Start, in this order, before the terminal is touched (Start):
 //   1. the standard descriptors: one found closed is held by /dev/null;
-//   2. which terminal, and the descriptors the run needs on it;
+//   2. which terminal, and the descriptors the run needs on it; whether it
+//      can move the cursor (a terminal that cannot is drawn on and read as
+//      lines, and left in its own modes);
 //   3. the signals, handled before anything can wait for them (one ignored
 //      at start stays ignored; those only ever sent on purpose, such as the
 //      user and real-time signals, are held until the first screen is out,
 //      when their handlers go in);
 //   4. what the keyboard thread needs.
 // Any of them failing is one line for standard error, and the terminal is
-// never touched. The keyboard thread itself, which takes the signals with a
-// meaning and reads keys while the program draws, is started once the first
-// frame is out (StartKeyboard), with the handlers of the signals held till
-// then: nothing needs them before the program first waits, and the first
-// screen is not kept waiting for them.
+// never touched.
 //
-// Then, when the program installs its keyboard watcher, TakeTerminal:
+// Then, when the program installs its keyboard watcher (TakeTerminal):
 //   5. in the background, the mode change stops the process until it is
 //      brought to the foreground; it can be killed meanwhile;
 //   6. the modes are saved, then raw mode; a terminal that refuses it is one
-//      line for standard error, before anything is drawn;
-//   7. keypad-transmit mode, where the terminal's description has one: the
-//      description is read once the first frame is out and before the
-//      first key is read (reading it takes longer than the first frame),
-//      and the mode is switched on then (SetKeypadStrings).
+//      line for standard error, before anything is drawn.
+// Once the first frame is out, the rest, in one step (StartKeyboard, from
+// the platform's one after-the-first-frame step): the program's own
+// non-blocking description of the terminal, the handlers of the signals
+// held till then (SIGTTIN and SIGTTOU among them, taken as stops from then
+// on), and the keyboard thread; keypad-transmit mode too, once the
+// terminal's description is read (SetKeypadStrings).
 //
-// Every end goes out through one restore, which undoes keypad-transmit mode,
-// shows the cursor, ends the line the cursor is on, puts the saved modes
-// back and drops keys typed and not read, at most once per raw period, and
-// only while the program is in the terminal's foreground:
+// Every end goes out through one restore (restore.h), which undoes
+// keypad-transmit mode, shows the cursor, ends the line the cursor is on,
+// puts the saved modes back and drops keys typed and not read, at most once
+// per raw period, and only while the program is in the terminal's
+// foreground:
 //   - the program's own end (normal, after a break, after an error report):
 //     GiveBack, which waits a short, bounded time for a slow terminal;
 //   - a signal that ends the process, a crash: the signal's handler, without
-//     waiting, then the signal's default action;
+//     waiting, then the signal's default action (SIGKILL cannot be handled);
 //   - the terminal hanging up: as SIGHUP (when SIGHUP is ignored, the
 //     program goes on without the terminal);
-//   - a stop (SIGTSTP, or the suspend key): the restore, then the stop; once
-//     continued in the foreground, raw mode again and everything redrawn;
+//   - a stop (SIGTSTP, SIGTTIN, SIGTTOU, or the suspend key): the restore,
+//     then the stop; continued in the foreground, raw mode again, the size
+//     read again and everything redrawn; continued in the background, the
+//     terminal left alone and the program stopped again (InBackground);
 //   - an exception that ends the program: the destructor.
 #pragma once
 

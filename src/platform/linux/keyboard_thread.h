@@ -5,9 +5,12 @@
 // While line entry waits for a key, the waiting thread reads the terminal
 // itself, and keeps it lent until ENTER ends the line: a typed key then goes
 // to its echo without passing between threads, which costs a wake-up each
-// way. ENTER gives the terminal back, since a new screen may follow, as do a
-// pause and the end. Only one of the two reads at a time; both block without
-// using any CPU.
+// way: measured with make bench, three runs each on a machine doing other
+// work, a key's echo took 1.04, 1.12 and 1.17 times the floor program's
+// this way, and 1.31, 1.46 and 1.27 times without it (the bound is 1.10).
+// ENTER gives the terminal back, since a new screen may
+// follow, as do a pause and the end. Only one of the two reads at a time;
+// both block without using any CPU.
 #pragma once
 
 #include <pthread.h>

@@ -16,24 +16,26 @@ PREFIX ?= /usr/local
 CMAKE_ARGS ?=
 FUZZERS := fuzz_key_decoder fuzz_line_editor fuzz_reply_field fuzz_redirected_input
 PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied \
-	zavelo_print zavelo_print_pantry zavelo_print_to_stderr
+	zavelo_printer_no_helper zavelo_print zavelo_print_pantry zavelo_print_to_stderr
 
 .PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench install \
 	uninstall package install-check package-check clean
 
 all: build
 
-# Configured once; again whenever CMAKE_ARGS is given.
+# Configured until a configure has made the build's Makefile (one that
+# failed or was stopped leaves none, so the next make configures again),
+# and again whenever CMAKE_ARGS is given.
 ifneq ($(strip $(CMAKE_ARGS)),)
-.PHONY: $(BUILD)/CMakeCache.txt
+.PHONY: $(BUILD)/Makefile
 endif
-$(BUILD)/CMakeCache.txt:
+$(BUILD)/Makefile:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
-build: $(BUILD)/CMakeCache.txt
+build: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: $(BUILD)/CMakeCache.txt
+run: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target zavelo
 	$(BUILD)/zavelo
 

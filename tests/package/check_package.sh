@@ -13,8 +13,10 @@
 #
 # Usage: tests/package/check_package.sh <build dir>
 #
-# It installs and removes the zavelo package with dpkg, so it runs as root.
-# What it needs and does not find it installs with apt-get.
+# The package is installed with dpkg into a root of the check's own, with a
+# package database of its own, under fakeroot: the machine's /usr and
+# package database are never touched, and any user can run it. What it
+# needs and does not find it installs with apt-get, as root.
 set -eu
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
@@ -31,8 +33,6 @@ transcript=$src/tests/e2e/expected/quit_redirected.out
 
 # --- What the check needs ----------------------------------------------------
 
-[ "$(id -u)" = 0 ] || fail "run this as root: it installs and removes the zavelo package with dpkg"
-
 missing=""
 need() {  # need <package> <command it provides>
   command -v "$2" >/dev/null 2>&1 || missing="$missing $1"
@@ -45,8 +45,9 @@ need lintian lintian
 need devscripts hardening-check
 need man-db man
 need bsdutils script
+need fakeroot fakeroot
 if [ -n "$missing" ]; then
-  if command -v apt-get >/dev/null 2>&1; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
     echo "installing:$missing"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq || true
@@ -57,9 +58,6 @@ if [ -n "$missing" ]; then
   fi
 fi
 
-if [ "$(dpkg-query -W -f '${db:Status-Status}' zavelo 2>/dev/null || true)" = installed ]; then
-  fail "the zavelo package is installed already; this check would replace and remove it (dpkg -r zavelo first)"
-fi
 # What the package holds, as dpkg-deb -c shows it (mode, owner, path); a file
 # added to the package is one more line here.
 package_contents() {
@@ -83,18 +81,21 @@ EOF
 # The files among them, which dpkg -i puts in place and dpkg -r takes away.
 package_files=$(package_contents | awk '/^-/ { sub(/^\./, "", $3); print $3 }')
 
-for f in $package_files; do
-  [ ! -e "$f" ] || fail "$f exists already, not from the zavelo package; this check would overwrite and remove it"
-done
-
 tmp=$(mktemp -d)
-package_installed=no
-cleanup() {
-  if [ "$package_installed" = yes ]; then dpkg -r zavelo >/dev/null 2>&1 || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'rm -rf "$tmp"' EXIT
 trap 'exit 130' HUP INT TERM
+
+# The root the package is installed into, with its own package database and
+# log; dpkg's settings on this machine may leave out documentation
+# (path-exclude), which the root's install takes whole.
+root=$tmp/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/log"
+: >"$root/var/lib/dpkg/status"
+# dpkg looks for the programs it may run in PATH, which for an ordinary
+# user often leaves out the sbin folders.
+in_root() {
+  PATH=$PATH:/usr/sbin:/sbin fakeroot dpkg --root="$root" --log="$root/var/log/dpkg.log" --path-include='*' "$@"
+}
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no CMAKE_PROJECT_VERSION in $build/CMakeCache.txt"
@@ -349,28 +350,32 @@ grep -vx 'running with root privileges is not recommended!' "$tmp/lintian.err" >
 [ "$status" = 0 ] || fail "lintian ended with status $status"
 ok "no tag, status 0 (lintian $(lintian --version | sed 's/^Lintian v//'))"
 
-check "dpkg -i installs every file of the package: the program stripped, the configured manual page"
-package_installed=yes
-dpkg -i "$deb" >"$tmp/log" 2>&1 || fail "dpkg -i failed:" "$tmp/log"
-[ "$(dpkg-query -W -f '${db:Status-Status}' zavelo)" = installed ] || fail "dpkg does not list zavelo as installed"
-if [ ! -f /usr/bin/zavelo ] || [ ! -x /usr/bin/zavelo ]; then fail "no executable /usr/bin/zavelo after dpkg -i"; fi
-if [ ! -f /usr/share/man/man1/zavelo.1.gz ]; then
-  grep -rh '^path-exclude' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d 2>/dev/null >"$tmp/log" || true
-  fail "no /usr/share/man/man1/zavelo.1.gz after dpkg -i; dpkg's path-exclude settings:" "$tmp/log"
-fi
-gzip -dc /usr/share/man/man1/zavelo.1.gz | cmp -s "$man_page" - ||
+check "dpkg -i into a root of the check's own: its Depends met by this machine's packages, every file in place"
+# The packages it depends on, as this machine has them, make its Depends
+# what dpkg checks there.
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ :(].*//' | grep . >"$tmp/depends" || true
+while read -r name; do
+  dpkg-query -s "$name" >>"$root/var/lib/dpkg/status" 2>"$tmp/log" || fail "this machine has no $name, which the package depends on:" "$tmp/log"
+  echo >>"$root/var/lib/dpkg/status"
+  : >"$root/var/lib/dpkg/info/$name.list"
+done <"$tmp/depends"
+in_root -i "$deb" >"$tmp/log" 2>&1 || fail "dpkg -i failed:" "$tmp/log"
+[ "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${db:Status-Status}' zavelo)" = installed ] ||
+  fail "dpkg does not list zavelo as installed in $root"
+if [ ! -f "$root/usr/bin/zavelo" ] || [ ! -x "$root/usr/bin/zavelo" ]; then fail "no executable /usr/bin/zavelo after dpkg -i"; fi
+gzip -dc "$root/usr/share/man/man1/zavelo.1.gz" | cmp -s "$man_page" - ||
   fail "/usr/share/man/man1/zavelo.1.gz does not unpack to the configured page, $man_page"
 for program in /usr/bin/zavelo /usr/libexec/zavelo/zavelo-print; do
-  readelf -S --wide "$program" | grep -E '\.symtab|\.debug_|\.comment' >"$tmp/log" &&
+  readelf -S --wide "$root$program" | grep -E '\.symtab|\.debug_|\.comment' >"$tmp/log" &&
     fail "$program is not stripped; it has:" "$tmp/log"
 done
 for f in $package_files; do
-  [ -f "$f" ] || fail "no $f after dpkg -i"
+  [ -f "$root$f" ] || fail "no $f after dpkg -i"
 done
-ok "all in place; the page unpacks to $man_page; the program has no symbols, debugging data or .comment"
+ok "all in place under $root, Depends met ($(tr '\n' ' ' <"$tmp/depends" | sed 's/ $//')); the page unpacks to $man_page; the program has no symbols, debugging data or .comment"
 
 check "hardening-check /usr/bin/zavelo: PIE, stack protection, fortified functions, read-only relocations and immediate binding"
-hardening-check /usr/bin/zavelo >"$tmp/hardening" 2>&1 || true
+hardening-check "$root/usr/bin/zavelo" >"$tmp/hardening" 2>&1 || true
 sed 's/^/  | /' "$tmp/hardening"
 for what in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
             "Read-only relocations" "Immediate binding"; do
@@ -401,7 +406,7 @@ on_terminal() {
 }
 
 check "zavelo --help on a terminal: the usage on standard output, status 0, the terminal's settings unchanged"
-on_terminal "/usr/bin/zavelo --help"
+on_terminal "$root/usr/bin/zavelo --help"
 [ "$status" = 0 ] || fail "zavelo --help ended with status $status:" "$tmp/terminal"
 head -n1 "$tmp/terminal" | grep -qx 'Usage: zavelo \[--help | --version\]' ||
   fail "zavelo --help does not begin with its usage line:" "$tmp/terminal"
@@ -411,14 +416,14 @@ done
 ok "$(wc -l <"$tmp/terminal") lines, no escape sequence, stty -g the same before and after"
 
 check "zavelo --version on a terminal: zavelo $version, status 0, the terminal's settings unchanged"
-on_terminal "/usr/bin/zavelo --version"
+on_terminal "$root/usr/bin/zavelo --version"
 [ "$status" = 0 ] || fail "zavelo --version ended with status $status:" "$tmp/terminal"
 printf 'zavelo %s\n' "$version" >"$tmp/want"
 expect_same "zavelo --version" "$tmp/want" "$tmp/terminal"
 ok "$(cat "$tmp/terminal")"
 
 check "zavelo --frobnicate on a terminal: the refusal and the usage line on standard error only, status 2"
-on_terminal "/usr/bin/zavelo --frobnicate >'$tmp/out' 2>'$tmp/err'"
+on_terminal "$root/usr/bin/zavelo --frobnicate >'$tmp/out' 2>'$tmp/err'"
 [ "$status" = 2 ] || fail "zavelo --frobnicate ended with status $status:" "$tmp/err"
 [ ! -s "$tmp/out" ] || fail "zavelo --frobnicate wrote to standard output:" "$tmp/out"
 [ ! -s "$tmp/terminal" ] || fail "zavelo --frobnicate wrote to the terminal:" "$tmp/terminal"
@@ -428,31 +433,26 @@ ok "$(head -n1 "$tmp/err")"
 
 check "zavelo --version into a full device: the error on standard error, status 1"
 status=0
-/usr/bin/zavelo --version >/dev/full 2>"$tmp/err" || status=$?
+"$root/usr/bin/zavelo" --version >/dev/full 2>"$tmp/err" || status=$?
 [ "$status" = 1 ] || fail "zavelo --version >/dev/full ended with status $status:" "$tmp/err"
 grep -qx 'zavelo: cannot write to standard output: .*' "$tmp/err" ||
   fail "zavelo --version >/dev/full does not say that standard output cannot be written:" "$tmp/err"
 ok "$(cat "$tmp/err")"
 
-if command -v man >/dev/null 2>&1; then
-  check "man -w zavelo finds /usr/share/man/man1/zavelo.1.gz"
-  man -aw zavelo >"$tmp/log" 2>&1 || true
-  grep -qx /usr/share/man/man1/zavelo.1.gz "$tmp/log" || fail "man -aw zavelo gives:" "$tmp/log"
-  ok "man -aw zavelo: $(tr '\n' ' ' <"$tmp/log" | sed 's/ $//')"
-else
-  echo "skip: man -w zavelo (man is not installed)"
-fi
+check "man -w zavelo finds the page where the package put it"
+MANPATH=$root/usr/share/man man -aw zavelo >"$tmp/log" 2>&1 || true
+grep -qx "$root/usr/share/man/man1/zavelo.1.gz" "$tmp/log" || fail "man -aw zavelo gives:" "$tmp/log"
+ok "man -aw zavelo: $(tr '\n' ' ' <"$tmp/log" | sed 's/ $//')"
 
-session /usr/bin/zavelo
+session "$root/usr/bin/zavelo"
 
 check "dpkg -r zavelo removes every file of the package"
-dpkg -r zavelo >"$tmp/log" 2>&1 || fail "dpkg -r zavelo failed:" "$tmp/log"
-package_installed=no
+in_root -r zavelo >"$tmp/log" 2>&1 || fail "dpkg -r zavelo failed:" "$tmp/log"
 for f in $package_files /usr/share/doc/zavelo; do
-  [ ! -e "$f" ] || fail "$f is still there after dpkg -r zavelo"
+  [ ! -e "$root$f" ] || fail "$f is still there after dpkg -r zavelo"
 done
-status=$(dpkg-query -W -f '${db:Status-Status}' zavelo 2>/dev/null || true)
+status=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${db:Status-Status}' zavelo 2>/dev/null || true)
 [ "$status" != installed ] || fail "dpkg still lists zavelo as installed"
-ok "all gone; dpkg's status for zavelo: ${status:-none (it is forgotten)}"
+ok "all gone; dpkg's status for zavelo there: ${status:-none (it is forgotten)}"
 
 echo "package check passed"

@@ -12,6 +12,9 @@ function(zavelo_roff_text out value)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
+# The NAME line's summary, the package's.
+zavelo_roff_text(ZAVELO_MAN_SUMMARY "${ZAVELO_SUMMARY}")
+
 # Where this build's printer echo goes, for FILES and PRINTING: a device
 # the page names as a file, or a print destination through the print helper,
 # which a build without libcups does not have.

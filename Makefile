@@ -2,10 +2,13 @@
 # make test   build everything and run every test (installs what the tests need)
 # make bench  build and run the benchmarks
 # make fuzz   run every fuzz target for FUZZ_SECONDS seconds
-# make install [DESTDIR=...] [PREFIX=...], make uninstall, make package
+# make install [DESTDIR=...] [PREFIX=...], make uninstall
+# make package  the Debian source and binary packages, in build/
+# make rpm      the source and binary RPMs, in build/
 #
-# run, install and package need only a C++ compiler and CMake. CMAKE_ARGS
-# goes to CMake's configure step, e.g. CMAKE_ARGS=-DZAVELO_PRINTER=/dev/usb/lp0.
+# run and install need only a C++ compiler and CMake; package needs Debian's
+# dpkg-dev and debhelper, rpm needs rpmbuild. CMAKE_ARGS goes to CMake's
+# configure step, e.g. CMAKE_ARGS=-DZAVELO_PRINTER=/dev/usb/lp0.
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -16,24 +19,26 @@ PREFIX ?= /usr/local
 CMAKE_ARGS ?=
 FUZZERS := fuzz_key_decoder fuzz_line_editor fuzz_reply_field fuzz_redirected_input
 PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied \
-	zavelo_print zavelo_print_pantry zavelo_print_to_stderr
+	zavelo_printer_no_helper zavelo_print zavelo_print_pantry zavelo_print_to_stderr
 
 .PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench install \
-	uninstall package install-check package-check clean
+	uninstall package rpm install-check package-check rpm-check clean
 
 all: build
 
-# Configured once; again whenever CMAKE_ARGS is given.
+# Configured until a configure has made the build's Makefile (one that
+# failed or was stopped leaves none, so the next make configures again),
+# and again whenever CMAKE_ARGS is given.
 ifneq ($(strip $(CMAKE_ARGS)),)
-.PHONY: $(BUILD)/CMakeCache.txt
+.PHONY: $(BUILD)/Makefile
 endif
-$(BUILD)/CMakeCache.txt:
+$(BUILD)/Makefile:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
-build: $(BUILD)/CMakeCache.txt
+build: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: $(BUILD)/CMakeCache.txt
+run: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target zavelo
 	$(BUILD)/zavelo
 
@@ -49,7 +54,7 @@ test-build: deps
 
 test: test-build sanitize fuzz-corpus
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error
-	$(MAKE) install-check package-check
+	$(MAKE) install-check package-check rpm-check
 
 # Each file it installs is listed in $(BUILD)/install_manifest.txt, and each
 # directory it makes in $(BUILD)/install_dirs.txt; make uninstall, with the
@@ -60,20 +65,35 @@ install: build
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DMODE=uninstall -DBUILD="$(BUILD)" -P cmake/Install.cmake
 
-package: build
-	cmake --build $(BUILD) --target package
+# As Debian builds it (dpkg-buildpackage, the unit tests run unless
+# DEB_BUILD_OPTIONS has nocheck), from a copy of the tree:
+# $(BUILD)/zavelo_<version>_<arch>.deb, with the source package, the .changes
+# and the .buildinfo beside it.
+package:
+	./packaging/build-deb $(BUILD) $(JOBS)
 
-# A build without the test libraries in a scratch folder: make install, the
-# configured manual page, make uninstall; and a configure in the source
-# folder, which must leave the Makefile alone.
+# rpmbuild, from the spec CMake makes: $(BUILD)/zavelo-<version>-1.<arch>.rpm
+# and $(BUILD)/zavelo-<version>-1.src.rpm.
+rpm: $(BUILD)/Makefile
+	./packaging/build-rpm $(BUILD)
+
+# A build with libcups and the test libraries hidden in a scratch folder:
+# make run on a pseudo-terminal, Ctrl+P there, make install, the configured
+# manual page, make uninstall; a configure run again once its Makefile is
+# gone; and a configure in the source folder, which must leave the Makefile
+# alone.
 install-check:
 	./tests/package/check_install.sh
 
-# Installs into a scratch folder, checks the manual page, builds the package,
-# lints it, installs it with dpkg, checks the installed program and removes
-# it again: as root.
-package-check: build
+# lintian, a second build that must make the same .deb, the package
+# installed into a root of the check's own and its tests (debian/tests)
+# run against it, the installed manual page; as any user.
+package-check: package
 	./tests/package/check_package.sh $(BUILD)
+
+# rpmlint, and the RPM's files against the Debian package's.
+rpm-check: package rpm
+	./tests/package/check_rpm.sh $(BUILD)
 
 # The unit tests, then the end-to-end and printing tests against the
 # programs, all built with AddressSanitizer and UndefinedBehaviorSanitizer.

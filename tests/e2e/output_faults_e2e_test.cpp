@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -73,6 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Device unavailable in ZAVELO at 0002:0002"}),
     [](const ::testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
 
+// Built without libcups, a program that echoes to a print queue has no
+// helper to reach it with: the printer is unavailable.
+INSTANTIATE_TEST_SUITE_P(
+    WithoutPrintHelper, PrinterDeviceTest,
+    ::testing::Values(PrinterCase{"DefaultQueue", "zavelo_printer_no_helper",
+                                  "Device unavailable in ZAVELO at 0002:0026"}),
+    [](const ::testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
+
 TEST(PrinterDeviceTest, AMissingDeviceIsNotCreated) {
   std::filesystem::remove("/tmp/zavelo-test-printer-missing");
   PtyProcess program({Variant("zavelo_printer_missing")});
@@ -80,10 +90,13 @@ TEST(PrinterDeviceTest, AMissingDeviceIsNotCreated) {
   EXPECT_FALSE(std::filesystem::exists("/tmp/zavelo-test-printer-missing"));
 }
 
-// Root may write anything, so this runs as nobody: the program copied where
-// nobody can run it, the device a file only root may write.
-TEST(PrinterDeviceTest, PermissionDeniedAsAnotherUser) {
+// The device is a file its user may not write. Root may write anything, so
+// run as root this runs as nobody, the program copied where nobody can run
+// it, and the file one only root may write; run as another user, the file is
+// one that user made read-only (or another user's).
+TEST(PrinterDeviceTest, PermissionDenied) {
   constexpr uid_t kNobody = 65534;
+  bool root = geteuid() == 0;
   TempDir dir;
   chmod(dir.path().c_str(), 0755);
   std::string copy = dir.File("zavelo");
@@ -91,14 +104,18 @@ TEST(PrinterDeviceTest, PermissionDeniedAsAnotherUser) {
   chmod(copy.c_str(), 0755);
   const char* device = "/tmp/zavelo-test-printer-denied";
   int fd = open(device, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  chmod(device, 0600);
-  PtyProcess program({copy}, {.stderrFile = dir.File("err"), .user = kNobody});
+  if (fd >= 0) {
+    close(fd);
+    chmod(device, root ? 0600 : 0400);
+  } else {
+    ASSERT_TRUE(!root && errno == EACCES) << "cannot make " << device << ": " << std::strerror(errno);
+  }
+  PtyProcess program({copy}, {.stderrFile = dir.File("err"), .user = root ? kNobody : 0});
   EchoAPage(program);
   ExpectEndsWithStatus1(program);
   EXPECT_EQ(dir.Read("err"), "Permission denied in ZAVELO at 0002:000D\n");
-  std::filesystem::remove(device);
+  std::error_code ignored;
+  std::filesystem::remove(device, ignored);
 }
 
 // No terminal at all: the transcript on standard output is everything.

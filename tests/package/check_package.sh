@@ -1,180 +1,134 @@
 #!/bin/sh
-# Checks what zavelo ships, from a build directory:
-#   - the plain install lays out the program and its manual page, nothing else;
-#   - the installed program runs a redirected session to the expected transcript;
-#   - the manual page formats without warnings, lints clean, carries the
+# Checks the Debian packages that make package built, as Debian's own tools
+# check them, and what those tools do not see:
+#   - lintian --pedantic -I -E finds nothing in the .changes (the source and
+#     the binary packages);
+#   - a second build of the tree, in another folder, later, with another
+#     umask, time zone and locale and without the tests, makes the same
+#     .deb, byte for byte (diffoscope shows where they differ);
+#   - installed with dpkg into a root of the check's own, its Depends met by
+#     this machine's packages, the package passes its own tests (the scripts
+#     of debian/tests, run as autopkgtest runs them, against that root);
+#   - the installed manual page is clean for mandoc -Tlint, carries the
 #     changelog's version and date, gives the README's key map, and at 80
 #     columns splits no word with a hyphen its text does not have;
-#   - the Debian package holds the right files and control fields, its Depends
-#     is what dpkg-shlibdeps computes, lintian finds nothing in it, and it
-#     installs and removes cleanly;
-#   - the installed program is hardened, and --help, --version and an unknown
-#     argument answer on a terminal and leave its settings as they were.
+#   - dpkg -r takes the package away again.
 #
-# Usage: tests/package/check_package.sh <build dir>
+# Usage: tests/package/check_package.sh <folder with the packages>
 #
-# It installs and removes the zavelo package with dpkg, so it runs as root.
-# What it needs and does not find it installs with apt-get.
+# The root has a package database of its own and dpkg runs there under
+# fakeroot: the machine's /usr and package database are never touched, and
+# any user can run the check.
 set -eu
 
-if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
-  echo "usage: $0 <build dir>   (a configured and built CMake build directory)" >&2
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+  echo "usage: $0 <folder that make package built the packages in>" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
 src=$(cd "$(dirname "$0")/../.." && pwd)
-man_page=$build/man/zavelo.1
-changelog=$src/packaging/changelog
-transcript=$src/tests/e2e/expected/quit_redirected.out
 
 . "$src/tests/package/report.sh"
 
-# --- What the check needs ----------------------------------------------------
-
-[ "$(id -u)" = 0 ] || fail "run this as root: it installs and removes the zavelo package with dpkg"
-
-missing=""
-need() {  # need <package> <command it provides>
-  command -v "$2" >/dev/null 2>&1 || missing="$missing $1"
-}
-need groff-base groff
-need mandoc mandoc
-need dpkg-dev dpkg-shlibdeps
-need binutils readelf
-need lintian lintian
-need devscripts hardening-check
-need man-db man
-need bsdutils script
-if [ -n "$missing" ]; then
-  if command -v apt-get >/dev/null 2>&1; then
-    echo "installing:$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || true
-    # shellcheck disable=SC2086
-    apt-get install -y -qq --no-install-recommends $missing
-  else
-    fail "the package check needs these packages; please install them:$missing"
-  fi
-fi
-
-if [ "$(dpkg-query -W -f '${db:Status-Status}' zavelo 2>/dev/null || true)" = installed ]; then
-  fail "the zavelo package is installed already; this check would replace and remove it (dpkg -r zavelo first)"
-fi
-# What the package holds, as dpkg-deb -c shows it (mode, owner, path); a file
-# added to the package is one more line here.
-package_contents() {
-  cat <<'EOF'
-drwxr-xr-x root/root ./usr/
-drwxr-xr-x root/root ./usr/bin/
--rwxr-xr-x root/root ./usr/bin/zavelo
-drwxr-xr-x root/root ./usr/libexec/
-drwxr-xr-x root/root ./usr/libexec/zavelo/
--rwxr-xr-x root/root ./usr/libexec/zavelo/zavelo-print
-drwxr-xr-x root/root ./usr/share/
-drwxr-xr-x root/root ./usr/share/doc/
-drwxr-xr-x root/root ./usr/share/doc/zavelo/
--rw-r--r-- root/root ./usr/share/doc/zavelo/changelog.gz
--rw-r--r-- root/root ./usr/share/doc/zavelo/copyright
-drwxr-xr-x root/root ./usr/share/man/
-drwxr-xr-x root/root ./usr/share/man/man1/
--rw-r--r-- root/root ./usr/share/man/man1/zavelo.1.gz
-EOF
-}
-# The files among them, which dpkg -i puts in place and dpkg -r takes away.
-package_files=$(package_contents | awk '/^-/ { sub(/^\./, "", $3); print $3 }')
-
-for f in $package_files; do
-  [ ! -e "$f" ] || fail "$f exists already, not from the zavelo package; this check would overwrite and remove it"
-done
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+arch=$(dpkg --print-architecture)
+changes=$build/zavelo_${version}_${arch}.changes
+deb=$build/zavelo_${version}_${arch}.deb
+[ -f "$changes" ] && [ -f "$deb" ] || fail "no $changes and $deb: make package builds them"
+echo "packages: $build (zavelo $version, $arch)"
 
 tmp=$(mktemp -d)
-package_installed=no
-cleanup() {
-  if [ "$package_installed" = yes ]; then dpkg -r zavelo >/dev/null 2>&1 || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'rm -rf "$tmp"' EXIT
 trap 'exit 130' HUP INT TERM
-
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-[ -n "$version" ] || fail "no CMAKE_PROJECT_VERSION in $build/CMakeCache.txt"
-# The changelog as Debian's own tools read it.
-dpkg-parsechangelog -l "$changelog" >"$tmp/changelog.fields" 2>&1 ||
-  fail "dpkg-parsechangelog cannot read $changelog:" "$tmp/changelog.fields"
-changelog_field() { dpkg-parsechangelog -l "$changelog" -S "$1"; }
-[ "$(changelog_field Version)" = "$version" ] ||
-  fail "the changelog's version is $(changelog_field Version), the build's $version"
-# The date as its sign-off line writes it ("Wed, 23 Dec 2026 12:00:00 +0000").
-release_date=$(LC_ALL=C date -u -d "$(changelog_field Date | awk '{ print $2, $3, $4 }')" +%F)
-arch=$(dpkg --print-architecture)
-echo "build: $build (zavelo $version, $arch)"
 
 # expect_same <what> <expected file> <seen file>: fails with the difference.
 expect_same() {
   if ! diff -u "$2" "$3" >"$tmp/diff"; then fail "$1: expected (-) and seen (+) differ" "$tmp/diff"; fi
 }
 
-# session <binary>: the closing screen reached by QUIT at the menu, with standard
-# input a pipe, standard output and error files, and no controlling terminal.
-session() {
-  check "$1 on a redirected session without a terminal: status 0, the expected transcript, nothing on stderr"
-  status=0
-  printf 'QUIT\n\n' | timeout 30 setsid -w "$1" >"$tmp/out" 2>"$tmp/err" || status=$?
-  [ "$status" = 0 ] || fail "$1 ended with status $status (124: still running after 30 s); its stderr:" "$tmp/err"
-  [ ! -s "$tmp/err" ] || fail "$1 wrote to stderr:" "$tmp/err"
-  if ! cmp -s "$transcript" "$tmp/out"; then
-    # Line by line, with each CR shown as \r.
-    LC_ALL=C sed 's/\r/\\r/g' "$transcript" >"$tmp/want.txt"
-    LC_ALL=C sed 's/\r/\\r/g' "$tmp/out" >"$tmp/seen.txt"
-    expect_same "the transcript (CR shown as \\r)" "$tmp/want.txt" "$tmp/seen.txt"
-    fail "the transcript differs from $transcript (the line ends?)"
-  fi
-  ok "status 0, $(wc -c <"$tmp/out") bytes byte for byte as $(basename "$transcript")"
+# --- What Debian's tools say -------------------------------------------------------
+
+check "lintian --pedantic -I -E finds nothing in $(basename "$changes")"
+status=0
+lintian --pedantic -I -E "$changes" >"$tmp/lintian" 2>"$tmp/lintian.err" || status=$?
+# As root it notes that it should not be; nothing else may it say.
+grep -vx 'running with root privileges is not recommended!' "$tmp/lintian.err" >>"$tmp/lintian" || true
+[ ! -s "$tmp/lintian" ] || fail "lintian reports (status $status):" "$tmp/lintian"
+[ "$status" = 0 ] || fail "lintian ended with status $status"
+ok "no tag, status 0 (lintian $(lintian --version | sed 's/^Lintian v//')), for $(sed -n '/^Files:/,$p' "$changes" | awk 'NF == 5 { print $5 }' | tr '\n' ' ' | sed 's/ $//')"
+
+check "a second build, in another folder, later, with umask 002, another time zone and locale and no tests, makes the same .deb"
+again=$tmp/elsewhere/build
+(umask 002 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS=nocheck "$src/packaging/build-deb" "$again") \
+  >"$tmp/log" 2>&1 || fail "the second build failed:" "$tmp/log"
+first=$(sha256sum <"$deb" | cut -d' ' -f1)
+second=$(sha256sum <"$again/$(basename "$deb")" | cut -d' ' -f1)
+if [ "$first" != "$second" ]; then
+  diffoscope --text "$tmp/diffoscope" "$deb" "$again/$(basename "$deb")" >/dev/null 2>&1 || true
+  fail "the two builds differ (sha256 $first and $second); diffoscope:" "$tmp/diffoscope"
+fi
+ok "sha256 $first, both"
+
+# --- Installed into a root of the check's own ----------------------------------------
+
+root=$tmp/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/log"
+: >"$root/var/lib/dpkg/status"
+# dpkg looks for the programs it may run in PATH, which for an ordinary user
+# often leaves out the sbin folders; this machine's dpkg settings may leave
+# documentation out (path-exclude), which the root takes whole.
+in_root() {
+  PATH=$PATH:/usr/sbin:/sbin fakeroot dpkg --root="$root" --log="$root/var/log/dpkg.log" --path-include='*' "$@"
 }
 
-# --- The plain install -------------------------------------------------------
+check "dpkg -i into a root of the check's own, its Depends met by this machine's packages"
+# The packages it depends on, as this machine has them, make its Depends
+# what dpkg checks there.
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ :(].*//' | grep . >"$tmp/depends" || true
+while read -r name; do
+  dpkg-query -s "$name" >>"$root/var/lib/dpkg/status" 2>"$tmp/log" ||
+    fail "this machine has no $name, which the package depends on:" "$tmp/log"
+  echo >>"$root/var/lib/dpkg/status"
+  : >"$root/var/lib/dpkg/info/$name.list"
+done <"$tmp/depends"
+in_root -i "$deb" >"$tmp/log" 2>&1 || fail "dpkg -i failed:" "$tmp/log"
+[ "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${db:Status-Status}' zavelo)" = installed ] ||
+  fail "dpkg does not list zavelo as installed in the root"
+dpkg-query --admindir="$root/var/lib/dpkg" -L zavelo | while read -r path; do
+  [ -d "$root$path" ] || echo "$path"
+done >"$tmp/installed"
+ok "$(tr '\n' ' ' <"$tmp/installed" | sed 's/ $//'); Depends: $(tr '\n' ' ' <"$tmp/depends" | sed 's/ $//')"
 
-stage=$tmp/stage
-check "DESTDIR=<tmp> cmake --install <build> --prefix /usr/local lays out the program, its print helper and the manual page only"
-DESTDIR=$stage cmake --install "$build" --prefix /usr/local >"$tmp/log" 2>&1 ||
-  fail "cmake --install failed:" "$tmp/log"
-(cd "$stage" && find . -mindepth 1 -printf '%y %m %p\n' | LC_ALL=C sort -k3) >"$tmp/seen"
-cat >"$tmp/want" <<'EOF'
-d 755 ./usr
-d 755 ./usr/local
-d 755 ./usr/local/bin
-f 755 ./usr/local/bin/zavelo
-d 755 ./usr/local/libexec
-d 755 ./usr/local/libexec/zavelo
-f 755 ./usr/local/libexec/zavelo/zavelo-print
-d 755 ./usr/local/share
-d 755 ./usr/local/share/man
-d 755 ./usr/local/share/man/man1
-f 644 ./usr/local/share/man/man1/zavelo.1
-EOF
-expect_same "the files under DESTDIR (type, mode, path)" "$tmp/want" "$tmp/seen"
-cmp -s "$man_page" "$stage/usr/local/share/man/man1/zavelo.1" ||
-  fail "the installed manual page is not the configured one, $man_page"
-ok "usr/local/bin/zavelo, usr/local/libexec/zavelo/zavelo-print and usr/local/share/man/man1/zavelo.1, nothing else"
+# The tests of debian/tests/control, each run from the source tree with the
+# root's programs first in PATH and a scratch folder of its own, as
+# autopkgtest runs them; each says which zavelo it ran.
+sed -n 's/^Tests: *//p' "$src/debian/tests/control" | tr ', ' '\n\n' | grep . >"$tmp/tests"
+[ -s "$tmp/tests" ] || fail "debian/tests/control names no tests"
+while read -r test; do
+  check "debian/tests/$test against the installed package"
+  mkdir "$tmp/test-$test"
+  (cd "$src" && PATH=$root/usr/bin:$PATH AUTOPKGTEST_TMP=$tmp/test-$test "debian/tests/$test") \
+    >"$tmp/log" 2>&1 || fail "debian/tests/$test failed:" "$tmp/log"
+  grep -qx "zavelo: $root/usr/bin/zavelo" "$tmp/log" || fail "debian/tests/$test did not run the installed zavelo:" "$tmp/log"
+  sed -n 's/^ok: //p' "$tmp/log" | while IFS= read -r line; do ok "$line"; done
+done <"$tmp/tests"
 
-session "$stage/usr/local/bin/zavelo"
+# --- The installed manual page ---------------------------------------------------------
 
-# --- The manual page ---------------------------------------------------------
+page=$tmp/zavelo.1
+gzip -dc "$root/usr/share/man/man1/zavelo.1.gz" >"$page"
 
-check "groff -man -Tutf8 -ww -z <build>/man/zavelo.1 gives no warnings"
-groff -man -Tutf8 -ww -z "$man_page" >"$tmp/log" 2>&1 || fail "groff failed:" "$tmp/log"
-[ ! -s "$tmp/log" ] || fail "groff warns:" "$tmp/log"
-ok "no output"
-
-check "mandoc -Tlint <build>/man/zavelo.1 is clean"
-mandoc -Tlint "$man_page" >"$tmp/log" 2>&1 || fail "mandoc -Tlint complains:" "$tmp/log"
+check "mandoc -Tlint finds nothing in the installed manual page"
+mandoc -Tlint "$page" >"$tmp/log" 2>&1 || fail "mandoc -Tlint complains:" "$tmp/log"
 [ ! -s "$tmp/log" ] || fail "mandoc -Tlint complains:" "$tmp/log"
 ok "no output"
 
-check "the manual page's title line names zavelo $version and the changelog's date, $release_date"
-grep -q "^\.TH ZAVELO 1 $release_date \"zavelo $version\" " "$man_page" ||
-  { grep '^\.TH' "$man_page" >"$tmp/log" || true; fail "its .TH line is not for zavelo $version of $release_date:" "$tmp/log"; }
-ok "$(grep '^\.TH' "$man_page")"
+# The date as the changelog's sign-off line writes it ("Wed, 23 Dec 2026 12:00:00 +0000").
+release_date=$(LC_ALL=C date -u -d "$(dpkg-parsechangelog -l "$src/debian/changelog" -S Date | awk '{ print $2, $3, $4 }')" +%F)
+check "the page's title line names zavelo $version and the changelog's date, $release_date"
+grep -q "^\.TH ZAVELO 1 $release_date \"zavelo $version\" " "$page" ||
+  { grep '^\.TH' "$page" >"$tmp/log" || true; fail "its .TH line is not for zavelo $version of $release_date:" "$tmp/log"; }
+ok "$(grep '^\.TH' "$page")"
 
 # Each key and its meaning, one "key<TAB>meaning" line each, in order: from the
 # README's tables in "## Keys", and from the manual's tagged paragraphs in KEYS.
@@ -235,20 +189,20 @@ man_keys() {
     tag && /^\./ { key = macro_text($0); tag = 0; next }
     /^\./ { flush(); next }
     key != "" { text = text (text == "" ? "" : " ") $0 }
-    END { flush() }' "$man_page"
+    END { flush() }' "$page"
 }
-check "the manual's KEYS give the README's key map, key by key, in the same words"
+check "the page's KEYS give the README's key map, key by key, in the same words"
 readme_keys >"$tmp/readme.keys"
 man_keys >"$tmp/man.keys"
 [ -s "$tmp/readme.keys" ] || fail "no key table found under \"## Keys\" in README.md"
-expect_same "the key map (README.md -, man/zavelo.1 +)" "$tmp/readme.keys" "$tmp/man.keys"
+expect_same "the key map (README.md -, the manual page +)" "$tmp/readme.keys" "$tmp/man.keys"
 ok "$(wc -l <"$tmp/man.keys") keys alike"
 
 # A line that ends in a hyphen after some text splits a word there; joined
 # again, the word must be one the page's text has, hyphen and all ("upper-case"
 # broken after "upper-"), not one the formatter broke ("termi-nal").
 check "man -l at 80 columns splits no word with a hyphen the text does not have"
-LC_ALL=C MANWIDTH=80 man -l "$man_page" >"$tmp/page80" 2>"$tmp/log" || fail "man -l failed:" "$tmp/log"
+LC_ALL=C MANWIDTH=80 man -l "$page" >"$tmp/page80" 2>"$tmp/log" || fail "man -l failed:" "$tmp/log"
 [ ! -s "$tmp/log" ] || fail "man -l warns:" "$tmp/log"
 grep -q '^FILES' "$tmp/page80" || fail "man -l gave no FILES section:" "$tmp/page80"
 awk 'split_word != "" { print split_word $1; split_word = "" }
@@ -256,7 +210,7 @@ awk 'split_word != "" { print split_word $1; split_word = "" }
   sed -e "s/^[(\"']*//" -e "s/[.,;:)\"']*\$//" >"$tmp/splits"
 # The page's text as it reads: escapes undone, fonts dropped.
 sed -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/\\%//g' -e 's/\\&//g' -e "s/\\\\(aq/'/g" \
-    -e 's/\\(lq/"/g' -e 's/\\(rq/"/g' -e 's/\\(dq/"/g' -e 's/\\e/\\/g' "$man_page" >"$tmp/page.text"
+    -e 's/\\(lq/"/g' -e 's/\\(rq/"/g' -e 's/\\(dq/"/g' -e 's/\\e/\\/g' "$page" >"$tmp/page.text"
 : >"$tmp/broken"
 while IFS= read -r word; do
   grep -qF -- "$word" "$tmp/page.text" || printf '%s\n' "$word" >>"$tmp/broken"
@@ -267,192 +221,16 @@ if [ -s "$tmp/broken" ]; then
 fi
 ok "$(wc -l <"$tmp/page80") lines; $(wc -l <"$tmp/splits") split at a hyphen, each a word the page has"
 
-# --- The Debian package ------------------------------------------------------
+# --- And away again ------------------------------------------------------------------
 
-deb=$build/zavelo_${version}_${arch}.deb
-check "cmake --build <build> --target package makes $(basename "$deb")"
-rm -f "$deb"
-cmake --build "$build" --target package >"$tmp/log" 2>&1 || fail "making the package failed:" "$tmp/log"
-[ -f "$deb" ] || { ls "$build" >"$tmp/log"; fail "no $deb; the build directory holds:" "$tmp/log"; }
-ok "$deb"
-
-check "dpkg-deb -c: the program, the compressed manual page, the copyright file and changelog under /usr, owned by root"
-dpkg-deb -c "$deb" >"$tmp/contents" || fail "dpkg-deb -c failed"
-awk '{ print $1, $2, $6 }' "$tmp/contents" | LC_ALL=C sort -k3 >"$tmp/seen"
-package_contents | LC_ALL=C sort -k3 >"$tmp/want"
-expect_same "the package's contents (mode, owner, path)" "$tmp/want" "$tmp/seen"
-ok "$(echo $package_files)"
-
-check "the package's copyright file and changelog.gz are LICENSE's and packaging/changelog's"
-mkdir "$tmp/unpacked"
-dpkg-deb -x "$deb" "$tmp/unpacked"
-gzip -dc "$tmp/unpacked/usr/share/doc/zavelo/changelog.gz" | cmp -s "$changelog" - ||
-  fail "changelog.gz does not unpack to packaging/changelog"
-copyright=$tmp/unpacked/usr/share/doc/zavelo/copyright
-head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-  fail "the copyright file is not in the machine-readable format:" "$copyright"
-# The licence text, its blank lines written " .", is LICENSE's notice.
-sed -n '/^License: /,$p' "$copyright" | sed -e 1d -e 's/^ //' -e 's/^\.$//' >"$tmp/licence.seen"
-sed -n '/^Copyright (c)/,$p' "$src/LICENSE" | sed -e 1,2d >"$tmp/licence.want"
-expect_same "the copyright file's licence text (LICENSE -, copyright +)" "$tmp/licence.want" "$tmp/licence.seen"
-grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$src/LICENSE")" "$copyright" ||
-  fail "the copyright file does not name LICENSE's copyright holder:" "$copyright"
-ok "$(sed -n 's/^License: //p' "$copyright") licence, $(wc -l <"$tmp/licence.seen") lines as in LICENSE"
-
-check "dpkg-deb -I: package, version, architecture, maintainer, section and description"
-dpkg-deb -I "$deb" >"$tmp/info" || fail "dpkg-deb -I failed"
-sed 's/^/  | /' "$tmp/info"
-for expected in \
-    "Package=zavelo" \
-    "Version=$version" \
-    "Architecture=$arch" \
-    "Maintainer=$(changelog_field Maintainer)" \
-    "Section=misc" \
-    "Priority=optional"; do
-  field=${expected%%=*}
-  want=${expected#*=}
-  seen=$(dpkg-deb -f "$deb" "$field")
-  [ "$seen" = "$want" ] || fail "$field is \"$seen\", not \"$want\""
-done
-dpkg-deb -f "$deb" Description >"$tmp/description"
-[ "$(sed -n 1p "$tmp/description")" = "recipe browser for the text console" ] ||
-  fail "the description's summary line is not \"recipe browser for the text console\":" "$tmp/description"
-# The long description: lines after the summary, each one blank and some text.
-sed 1d "$tmp/description" >"$tmp/long"
-[ -s "$tmp/long" ] || fail "the description has no long part:" "$tmp/description"
-! grep -qv '^ [^ ]' "$tmp/long" || fail "the long description has badly formed lines:" "$tmp/description"
-ok "fields as expected; the description has a summary and $(wc -l <"$tmp/long") lines more"
-
-helper=$build/stage/libexec/zavelo/zavelo-print
-check "Depends is exactly what dpkg-shlibdeps computes for $build/zavelo and its print helper"
-mkdir -p "$tmp/shlibs/debian"
-: >"$tmp/shlibs/debian/control"
-(cd "$tmp/shlibs" && dpkg-shlibdeps -O "$build/zavelo" "$helper") >"$tmp/shlibdeps" 2>"$tmp/log" ||
-  fail "dpkg-shlibdeps failed:" "$tmp/log"
-want=$(sed -n 's/^shlibs:Depends=//p' "$tmp/shlibdeps")
-if dpkg-deb -f "$deb" | grep -q '^Depends:'; then
-  seen=$(dpkg-deb -f "$deb" Depends)
-  [ -n "$want" ] || fail "the package has Depends: $seen, but dpkg-shlibdeps finds no libraries (a static binary?)"
-  [ "$seen" = "$want" ] || fail "Depends is \"$seen\"; dpkg-shlibdeps computes \"$want\""
-  ok "Depends: $seen"
-else
-  [ -z "$want" ] || fail "the package has no Depends field; dpkg-shlibdeps computes \"$want\""
-  ok "no Depends field, and dpkg-shlibdeps finds no libraries"
-fi
-
-check "lintian --pedantic -I -E finds nothing in the package"
-status=0
-lintian --pedantic -I -E "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err" || status=$?
-# As root it notes that it should not be; nothing else may it say.
-grep -vx 'running with root privileges is not recommended!' "$tmp/lintian.err" >>"$tmp/lintian" || true
-[ ! -s "$tmp/lintian" ] || fail "lintian reports (status $status):" "$tmp/lintian"
-[ "$status" = 0 ] || fail "lintian ended with status $status"
-ok "no tag, status 0 (lintian $(lintian --version | sed 's/^Lintian v//'))"
-
-check "dpkg -i installs every file of the package: the program stripped, the configured manual page"
-package_installed=yes
-dpkg -i "$deb" >"$tmp/log" 2>&1 || fail "dpkg -i failed:" "$tmp/log"
-[ "$(dpkg-query -W -f '${db:Status-Status}' zavelo)" = installed ] || fail "dpkg does not list zavelo as installed"
-if [ ! -f /usr/bin/zavelo ] || [ ! -x /usr/bin/zavelo ]; then fail "no executable /usr/bin/zavelo after dpkg -i"; fi
-if [ ! -f /usr/share/man/man1/zavelo.1.gz ]; then
-  grep -rh '^path-exclude' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d 2>/dev/null >"$tmp/log" || true
-  fail "no /usr/share/man/man1/zavelo.1.gz after dpkg -i; dpkg's path-exclude settings:" "$tmp/log"
-fi
-gzip -dc /usr/share/man/man1/zavelo.1.gz | cmp -s "$man_page" - ||
-  fail "/usr/share/man/man1/zavelo.1.gz does not unpack to the configured page, $man_page"
-for program in /usr/bin/zavelo /usr/libexec/zavelo/zavelo-print; do
-  readelf -S --wide "$program" | grep -E '\.symtab|\.debug_|\.comment' >"$tmp/log" &&
-    fail "$program is not stripped; it has:" "$tmp/log"
-done
-for f in $package_files; do
-  [ -f "$f" ] || fail "no $f after dpkg -i"
-done
-ok "all in place; the page unpacks to $man_page; the program has no symbols, debugging data or .comment"
-
-check "hardening-check /usr/bin/zavelo: PIE, stack protection, fortified functions, read-only relocations and immediate binding"
-hardening-check /usr/bin/zavelo >"$tmp/hardening" 2>&1 || true
-sed 's/^/  | /' "$tmp/hardening"
-for what in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
-            "Read-only relocations" "Immediate binding"; do
-  grep -q "^ $what: yes" "$tmp/hardening" || fail "hardening-check does not say \"$what: yes\":" "$tmp/hardening"
-done
-ok "the five read yes"
-
-# on_terminal <shell command>: runs it on a new pseudo-terminal (script(1)),
-# with the terminal's settings (stty -g) read before and after; what reached
-# the terminal is in $tmp/terminal, with CR LF as LF, the status in $status.
-# It fails when the settings differ or escape sequences reached the terminal.
-on_terminal() {
-  rm -f "$tmp/stty.before" "$tmp/stty.after" "$tmp/status"
-  timeout 30 script -q -e -c "stty -g >'$tmp/stty.before'; $1; echo \$? >'$tmp/status'; stty -g >'$tmp/stty.after'" \
-    /dev/null </dev/null >"$tmp/terminal.raw" 2>&1 || true
-  if [ ! -s "$tmp/stty.before" ] || [ ! -s "$tmp/stty.after" ] || [ ! -s "$tmp/status" ]; then
-    fail "$1 on a pseudo-terminal did not end within 30 s; the terminal showed:" "$tmp/terminal.raw"
-  fi
-  status=$(cat "$tmp/status")
-  tr -d '\r' <"$tmp/terminal.raw" >"$tmp/terminal"
-  if ! cmp -s "$tmp/stty.before" "$tmp/stty.after"; then
-    cat "$tmp/stty.before" "$tmp/stty.after" >"$tmp/log"
-    fail "$1 changed the terminal's settings (stty -g before, after):" "$tmp/log"
-  fi
-  if grep -q "$(printf '\033')" "$tmp/terminal"; then
-    fail "$1 sent escape sequences to the terminal:" "$tmp/terminal"
-  fi
-}
-
-check "zavelo --help on a terminal: the usage on standard output, status 0, the terminal's settings unchanged"
-on_terminal "/usr/bin/zavelo --help"
-[ "$status" = 0 ] || fail "zavelo --help ended with status $status:" "$tmp/terminal"
-head -n1 "$tmp/terminal" | grep -qx 'Usage: zavelo \[--help | --version\]' ||
-  fail "zavelo --help does not begin with its usage line:" "$tmp/terminal"
-for text in "no other arguments" "Ctrl+\\" "man zavelo"; do
-  grep -qF -- "$text" "$tmp/terminal" || fail "zavelo --help does not say \"$text\":" "$tmp/terminal"
-done
-ok "$(wc -l <"$tmp/terminal") lines, no escape sequence, stty -g the same before and after"
-
-check "zavelo --version on a terminal: zavelo $version, status 0, the terminal's settings unchanged"
-on_terminal "/usr/bin/zavelo --version"
-[ "$status" = 0 ] || fail "zavelo --version ended with status $status:" "$tmp/terminal"
-printf 'zavelo %s\n' "$version" >"$tmp/want"
-expect_same "zavelo --version" "$tmp/want" "$tmp/terminal"
-ok "$(cat "$tmp/terminal")"
-
-check "zavelo --frobnicate on a terminal: the refusal and the usage line on standard error only, status 2"
-on_terminal "/usr/bin/zavelo --frobnicate >'$tmp/out' 2>'$tmp/err'"
-[ "$status" = 2 ] || fail "zavelo --frobnicate ended with status $status:" "$tmp/err"
-[ ! -s "$tmp/out" ] || fail "zavelo --frobnicate wrote to standard output:" "$tmp/out"
-[ ! -s "$tmp/terminal" ] || fail "zavelo --frobnicate wrote to the terminal:" "$tmp/terminal"
-printf '%s\n' "zavelo: unknown argument '--frobnicate'" 'Usage: zavelo [--help | --version]' >"$tmp/want"
-expect_same "zavelo --frobnicate's standard error" "$tmp/want" "$tmp/err"
-ok "$(head -n1 "$tmp/err")"
-
-check "zavelo --version into a full device: the error on standard error, status 1"
-status=0
-/usr/bin/zavelo --version >/dev/full 2>"$tmp/err" || status=$?
-[ "$status" = 1 ] || fail "zavelo --version >/dev/full ended with status $status:" "$tmp/err"
-grep -qx 'zavelo: cannot write to standard output: .*' "$tmp/err" ||
-  fail "zavelo --version >/dev/full does not say that standard output cannot be written:" "$tmp/err"
-ok "$(cat "$tmp/err")"
-
-if command -v man >/dev/null 2>&1; then
-  check "man -w zavelo finds /usr/share/man/man1/zavelo.1.gz"
-  man -aw zavelo >"$tmp/log" 2>&1 || true
-  grep -qx /usr/share/man/man1/zavelo.1.gz "$tmp/log" || fail "man -aw zavelo gives:" "$tmp/log"
-  ok "man -aw zavelo: $(tr '\n' ' ' <"$tmp/log" | sed 's/ $//')"
-else
-  echo "skip: man -w zavelo (man is not installed)"
-fi
-
-session /usr/bin/zavelo
-
-check "dpkg -r zavelo removes every file of the package"
-dpkg -r zavelo >"$tmp/log" 2>&1 || fail "dpkg -r zavelo failed:" "$tmp/log"
-package_installed=no
-for f in $package_files /usr/share/doc/zavelo; do
-  [ ! -e "$f" ] || fail "$f is still there after dpkg -r zavelo"
-done
-status=$(dpkg-query -W -f '${db:Status-Status}' zavelo 2>/dev/null || true)
+check "dpkg -r zavelo takes away every file the package put in the root"
+in_root -r zavelo >"$tmp/log" 2>&1 || fail "dpkg -r zavelo failed:" "$tmp/log"
+while read -r path; do
+  [ ! -e "$root$path" ] || echo "$path"
+done <"$tmp/installed" >"$tmp/left"
+[ ! -s "$tmp/left" ] || fail "still there after dpkg -r zavelo:" "$tmp/left"
+status=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${db:Status-Status}' zavelo 2>/dev/null || true)
 [ "$status" != installed ] || fail "dpkg still lists zavelo as installed"
-ok "all gone; dpkg's status for zavelo: ${status:-none (it is forgotten)}"
+ok "all gone; dpkg's status for zavelo there: ${status:-none (it is forgotten)}"
 
 echo "package check passed"

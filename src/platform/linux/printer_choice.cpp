@@ -1,5 +1,6 @@
 #include "platform/linux/printer_choice.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "platform/linux/print_queue.h"
@@ -17,10 +18,33 @@ namespace zavelo::platform {
 const char* const kPrinterChoice = ZAVELO_PRINTER;
 const char* const kPrintHelper = ZAVELO_PRINT_HELPER;
 
+namespace {
+
+// A program built without the print helper (libcups was missing): a print
+// queue is never reached, and the first line echoed reports the printer as
+// unavailable, with the error number for a function not built in.
+class NoPrintQueue final : public Printer {
+ public:
+  void Open() override {}
+  PrinterResult StartJob() override { return kMissing; }
+  PrinterResult Write(std::string_view) override { return kMissing; }
+  PrinterResult EndJob(std::string_view) override { return kMissing; }
+
+ private:
+  static constexpr PrinterResult kMissing{PrinterFault::Unavailable, ENOSYS};
+};
+
+}  // namespace
+
 std::unique_ptr<Printer> MakePrinter(PrintWait& wait) {
   std::string_view choice = kPrinterChoice;
   if (choice.starts_with('/')) return std::make_unique<PrinterDevice>(kPrinterChoice);
+#ifdef ZAVELO_NO_PRINT_HELPER
+  (void)wait;
+  return std::make_unique<NoPrintQueue>();
+#else
   return std::make_unique<PrintQueue>(choice == "default" ? "" : kPrinterChoice, kPrintHelper, wait);
+#endif
 }
 
 }  // namespace zavelo::platform

@@ -13,13 +13,13 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_ARGS ?=
-FUZZERS := fuzz_key_decoder fuzz_line_editor fuzz_reply_field fuzz_redirected_input
-PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied \
-	zavelo_printer_no_helper zavelo_print zavelo_print_pantry zavelo_print_to_stderr
+# Each fuzz target has its seed corpus in tests/fuzz/corpus/<target>.
+FUZZERS := $(notdir $(wildcard tests/fuzz/corpus/*))
 
 .PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench install \
 	uninstall package rpm install-check package-check rpm-check clean
@@ -99,7 +99,7 @@ rpm-check: package rpm
 # programs, all built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: test-build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVELO_SANITIZE=ON -DZAVELO_REQUIRE_TESTS=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests $(PROGRAMS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests programs
 	./$(ASAN_BUILD)/tests/unit_tests --gtest_brief=1
 	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/e2e_tests --gtest_brief=1
 	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/print/print_tests --gtest_brief=1
@@ -130,12 +130,13 @@ fuzz-corpus: fuzz-build
 	  ./$(FUZZ_BUILD)/tests/fuzz/$$f tests/fuzz/corpus/$$f/*; \
 	done
 
+# In a folder of its own, so that the main build stays as it was configured.
 bench: deps
-	cmake -S . -B $(BUILD) -DZAVELO_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	./$(BUILD)/bench/micro_bench
-	./$(BUILD)/bench/screen_figures ./$(BUILD)/zavelo
-	./$(BUILD)/bench/process_bench ./$(BUILD)/zavelo ./$(BUILD)/bench/floor
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVELO_BENCH=ON -DZAVELO_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	./$(BENCH_BUILD)/bench/micro_bench
+	./$(BENCH_BUILD)/bench/screen_figures ./$(BENCH_BUILD)/zavelo
+	./$(BENCH_BUILD)/bench/process_bench ./$(BENCH_BUILD)/zavelo ./$(BENCH_BUILD)/bench/floor
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -64,6 +64,9 @@ PtyProcess::PtyProcess(std::vector<std::string> argv, PtyOptions options) {
     Redirect(options.stdoutFile, 1, O_WRONLY | O_CREAT | O_TRUNC);
     Redirect(options.stderrFile, 2, O_WRONLY | O_CREAT | O_TRUNC);
     if (options.stdoutFd >= 0) dup2(options.stdoutFd, 1);
+    // Nothing of the test's (make's job server, ctest's pipes) reaches the
+    // program: it starts with the three standard descriptors, as from a shell.
+    close_range(3, ~0U, 0);
     if (options.user != 0) {
       if (setgroups(0, nullptr) != 0 || setgid(options.user) != 0 || setuid(options.user) != 0) _exit(125);
     }

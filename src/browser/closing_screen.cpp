@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 9> kClosingScreen = {
 // The first line follows the clear with no break check between them.
 void Browser::ShowClosingScreen() {
   CheckBreak();
-  console_.screen().SetPrintSubject("");
+  console_.SetPrintSubject("");
   console_.ClearScreen();
   console_.WriteLine(kClosingScreen[0]);
   for (std::size_t i = 1; i < kClosingScreen.size(); ++i) {

@@ -20,7 +20,7 @@ constexpr int kWhenUnrecognised = 1;
 
 void Browser::ShowMainMenu() {
   CheckBreak();
-  console_.screen().SetPrintSubject("");
+  console_.SetPrintSubject("");
   console_.ClearScreen();
   for (std::string_view line : kMainMenu) {
     CheckBreak();

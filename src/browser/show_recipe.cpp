@@ -8,7 +8,7 @@ namespace zavelo::browser {
 // to the closing screen. A print job is named after the recipe shown.
 RecipeOutcome Browser::ShowRecipe(int number) {
   for (int n = number;; ++n) {
-    console_.screen().SetPrintSubject(catalogue_.recipe(n).title());
+    console_.SetPrintSubject(catalogue_.recipe(n).title());
     for (const Page& page : catalogue_.recipe(n).pages) {
       ShowPage(page);
       if (page.prompt.kind == PromptKind::Continue) continue;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/line_editor.h"
-#include "console/screen.h"
+#include "console/screen_writer.h"
 #include "fuzz_support.h"
 #include "platform/key_decoder.h"
 #include "platform/scripted/scripted_platform.h"
@@ -27,7 +27,8 @@ namespace {
 
 using console::LineEditor;
 using console::Position;
-using console::Screen;
+using console::PrinterEcho;
+using console::ScreenWriter;
 using platform::Key;
 using platform::KeyCode;
 using platform::TextScreen;
@@ -166,7 +167,7 @@ void Check(const LineEditor& editor, const Model& model, const platform::Scripte
   std::memset(echo, ' ', sizeof echo);
   for (std::size_t i = 0; i < line.size(); ++i) {
     Position p = editor.PositionOf(i);
-    if (p.row < 1 || p.row > Screen::kLastScrollingRow || p.column < 1 || p.column > TextScreen::kColumns) {
+    if (p.row < 1 || p.row > ScreenWriter::kLastScrollingRow || p.column < 1 || p.column > TextScreen::kColumns) {
       Broken("after key %zu: character %zu of the line stands at row %d column %d, off the echo's rows",
              keyIndex, i, p.row, p.column);
     }
@@ -205,7 +206,7 @@ void Check(const LineEditor& editor, const Model& model, const platform::Scripte
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zavelo::fuzz;
   if (size < 2) return 0;
-  int row = 1 + data[0] % Screen::kLastScrollingRow;
+  int row = 1 + data[0] % ScreenWriter::kLastScrollingRow;
   int column = 1 + data[1] % TextScreen::kColumns;
 
   std::vector<Key> keys;
@@ -215,9 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   zavelo::platform::ScriptedPlatform platform;
   ThrowingHooks hooks;
-  Screen screen(platform, hooks);
-  screen.SetCursor({row, column});
-  LineEditor editor(screen);
+  PrinterEcho printer(platform, hooks);
+  ScreenWriter writer(platform, printer);
+  writer.SetCursor({row, column});
+  LineEditor editor(writer);
   Model model;
   const TextScreen& cells = platform.Screen();
   for (std::size_t i = 0; i < keys.size(); ++i) {

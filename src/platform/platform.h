@@ -77,7 +77,8 @@ class Platform {
   // throwing ProcessEnd.
   [[noreturn]] void EndProcess(int status) { throw ProcessEnd{Close(status)}; }
 
-  // The screen. The display is drawn from it whenever the program waits.
+  // The screen (text_screen.h). The display is drawn from it whenever the
+  // program waits.
   virtual TextScreen& Screen() = 0;
 
   // Output besides the screen.

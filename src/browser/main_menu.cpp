@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "browser/browser.h"
 #include "console/match_reply.h"

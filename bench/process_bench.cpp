@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "browser/main_menu.h"
+#include "catalogue/catalogue.h"
 #include "pty_process.h"
 
 namespace {
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   std::string menuFile = "/tmp/zavelo-bench-menu.txt";
   {
     std::ofstream menu(menuFile);
-    for (std::string_view line : zavelo::browser::kMainMenu) menu << line << '\n';
+    for (const std::string& line : zavelo::browser::MenuRows(zavelo::catalogue::Catalogue())) menu << line << '\n';
   }
 
   auto floorDrawn = [](const std::string& out) { return EndsWith(out, "Your Selection > ? ") ? out.size() : 0; };

@@ -21,7 +21,9 @@ constexpr std::string_view kCursorShown = "\x1b[?25h";
 // The text, CR LF after each line, one clear and the prompt with its "? ".
 std::size_t MenuLowerBound() {
   std::size_t bytes = std::string_view("\x1b[H\x1b[2J").size();
-  for (std::string_view line : zavelo::browser::kMainMenu) bytes += line.size() + 2;
+  for (const std::string& line : zavelo::browser::MenuRows(zavelo::catalogue::Catalogue())) {
+    bytes += line.size() + 2;
+  }
   return bytes + std::string_view("Your Selection > ? ").size();
 }
 

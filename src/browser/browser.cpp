@@ -1,9 +1,15 @@
 #include "browser/browser.h"
 
+#include "browser/main_menu.h"
+
 namespace zavelo::browser {
 
 Browser::Browser(platform::Platform& platform, const RecipeCatalogue& catalogue)
-    : catalogue_(catalogue), lifecycle_(platform, console_), console_(platform, lifecycle_) {}
+    : catalogue_(catalogue),
+      menuRows_(MenuRows(catalogue)),
+      menuLines_(menuRows_.begin(), menuRows_.end()),
+      lifecycle_(platform, console_),
+      console_(platform, lifecycle_) {}
 
 void Browser::Run() {
   lifecycle_.Start();

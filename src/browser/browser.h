@@ -3,9 +3,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browser/lifecycle.h"
 #include "browser/recipe.h"
+#include "browser/view.h"
 #include "console/console.h"
 #include "platform/platform.h"
 
@@ -33,10 +35,14 @@ class Browser {
   void ShowMainMenu();
   void ShowClosingScreen();
   RecipeOutcome ShowRecipe(int number);
-  void ShowPage(const Page& page);
+  // Every screen is drawn here, its reply read into reply.
+  void Show(const View& view, std::string& reply);
   void CheckBreak() { lifecycle_.CheckBreak(); }
 
   const RecipeCatalogue& catalogue_;
+  // The menu's rows, built once from the catalogue, and the lines shown.
+  std::vector<std::string> menuRows_;
+  std::vector<std::string_view> menuLines_;
   Lifecycle lifecycle_;
   console::Console console_;
   // The field taken from the last accepted menu line.

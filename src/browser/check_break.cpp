@@ -10,8 +10,7 @@ void Lifecycle::TakeRequests() {
   bool paused = false;
   for (;;) {
     if (requests_.printerToggle.exchange(0) != 0) {
-      console::Screen& screen = console_.screen();
-      screen.SetPrinterEcho(!screen.printerEcho());
+      console_.SetPrinterEcho(!console_.printerEcho());
     } else if (requests_.pauseOrResume.exchange(0) != 0) {
       paused = !paused;
       platform_.HoldDrawing(paused);

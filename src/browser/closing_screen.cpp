@@ -3,6 +3,7 @@
 
 #include "browser/browser.h"
 #include "browser/credits.h"
+#include "browser/view.h"
 
 namespace zavelo::browser {
 
@@ -20,20 +21,12 @@ constexpr std::array<std::string_view, 9> kClosingScreen = {
     "Please press ENTER and I'll return control of your computer to you.",
 };
 
+// The first line follows the clear with no break check between them; the
+// reply is typed at the start of row 10.
+constexpr View kClosingView{.lines = kClosingScreen, .firstLineChecked = false, .printSubject = ""};
+
 }  // namespace
 
-// The first line follows the clear with no break check between them.
-void Browser::ShowClosingScreen() {
-  CheckBreak();
-  console_.screen().SetPrintSubject("");
-  console_.ClearScreen();
-  console_.WriteLine(kClosingScreen[0]);
-  for (std::size_t i = 1; i < kClosingScreen.size(); ++i) {
-    CheckBreak();
-    console_.WriteLine(kClosingScreen[i]);
-  }
-  CheckBreak();
-  console_.ReadLine("", pageReply);
-}
+void Browser::ShowClosingScreen() { Show(kClosingView, pageReply); }
 
 }  // namespace zavelo::browser

@@ -13,27 +13,26 @@ namespace {
 // Once pausing has stopped, the break and pause keys are taken and do
 // nothing, whatever the keys before them, and every other key passes on.
 struct Decision {
-  bool pausedAfter;
-  bool togglePause;
-  bool requestBreak;
-  bool togglePrinter;
-  bool consumed;
+  bool pausedAfter = false;
+  bool togglePause = false;
+  bool requestBreak = false;
+  bool togglePrinter = false;
+  bool consumed = false;
 };
 
 Decision Decide(platform::Key key, bool paused, bool pausing) {
   if (!pausing) {
-    bool taken = key.code == KeyCode::Break || key.code == KeyCode::Pause;
-    return {false, false, false, false, taken};
+    return {.consumed = key.code == KeyCode::Break || key.code == KeyCode::Pause};
   }
   if (paused) {
     bool stays = key.code == KeyCode::Pause;
-    return {stays, !stays, false, false, true};
+    return {.pausedAfter = stays, .togglePause = !stays, .consumed = true};
   }
   switch (key.code) {
-    case KeyCode::Break: return {false, false, true, false, true};
-    case KeyCode::Pause: return {true, true, false, false, true};
-    case KeyCode::PrintEcho: return {false, false, false, true, false};
-    default: return {false, false, false, false, false};
+    case KeyCode::Break: return {.requestBreak = true, .consumed = true};
+    case KeyCode::Pause: return {.pausedAfter = true, .togglePause = true, .consumed = true};
+    case KeyCode::PrintEcho: return {.togglePrinter = true};
+    default: return {};
   }
 }
 

@@ -1,31 +1,18 @@
+// The main menu: 16 rows of fixed text around the recipes' rows, which are
+// built from the catalogue, two recipes to a row.
 #pragma once
 
-#include <array>
-#include <string_view>
+#include <string>
+#include <vector>
+
+#include "browser/recipe.h"
 
 namespace zavelo::browser {
 
-// The main menu as it stands on rows 1 to 16.
-inline constexpr std::array<std::string_view, 16> kMainMenu = {
-    "Special and delicious zavelos... make your selection from the menu",
-    "below, then proceed to make up a mouth watering treat for you and",
-    "your friends and family....",
-    "------------------------------------------------------------------",
-    " 1 .. Candy Cane Coffee Cake        2 .. Strawberry Pineapple Mold",
-    " 3 .. Strawberry Shortcake          4 .. Pinwheels",
-    " 5 .. Fluffy White Frosting         6 .. Pecan Pie",
-    " 7 .. Miracle Whip Wreath           8 .. Cherry Cheese Pie",
-    " 9 .. Pineapple Almond Bars        10 .. Applesauce Raisin Cookies",
-    "11 .. Banana Corn Flake Cookies    12 .. Walnut Spice Kisses",
-    "13 .. Watergate Salad              14 .. Fluffy Caramel Frosting",
-    "15 .. Carrot Nut Cake              16 .. Pecan Yeast Rolls",
-    "17 .. Pecan Chocolate Cookie       18 .. Cheesecake Cookies",
-    "19 .. Apricot Cheesecake           20 .. Crown Jewel Cake",
-    "------------------------------------------------------------------",
-    "What would you like to make today? Or, type QUIT to exit program.",
-};
-
-// Row 17; line entry adds "? " and the reply is typed from column 20.
-inline constexpr std::string_view kMenuPrompt = "Your Selection > ";
+// Recipe 2k - 1 on the left and 2k on the right of row 4 + k. Each entry is
+// the number right-aligned in two columns, " .. " and the menu label: the
+// left label from column 7, the right number in columns 36 and 37 and its
+// label from column 42. No row ends in a blank.
+std::vector<std::string> MenuRows(const RecipeCatalogue& catalogue);
 
 }  // namespace zavelo::browser

@@ -6,6 +6,7 @@
 namespace zavelo::browser {
 
 // Runs the browser on the platform from start to end; returns the exit status.
+// The one place ProcessEnd is caught (platform/platform.h).
 int RunProgram(platform::Platform& platform, const RecipeCatalogue& catalogue);
 
 }  // namespace zavelo::browser

@@ -48,7 +48,7 @@ std::string Hex4(int value) {
 void Lifecycle::BreakStop() {
   if (stopping_) EndProgram(true, stopStatus_);
   platform_.DropTypedAhead();
-  console_.screen().Write(kBreak);
+  console_.Write(kBreak);
   platform_.AlsoToStderr(kBreak);
   EndProgram(true);
 }
@@ -62,10 +62,9 @@ void Lifecycle::PrinterFailed(platform::PrinterResult result) {
 void Lifecycle::ReportError(std::string_view message, int step, int error) {
   std::string report = std::string(message) + " in " + std::string(kProgramName) +
                        " at " + Hex4(step) + ":" + Hex4(error);
-  console::Screen& screen = console_.screen();
-  if (screen.cursor().column != 1) screen.EndLine();
-  screen.Write(report);
-  screen.EndLine();
+  console_.StartLine();
+  console_.Write(report);
+  console_.EndLine();
   platform_.AlsoToStderr(report);
   EndProgram(true, kExitFailure);
 }
@@ -78,17 +77,16 @@ void Lifecycle::ReportError(std::string_view message, int step, int error) {
 void Lifecycle::EndProgram(bool afterStop, int status) {
   stopping_ = afterStop;
   stopStatus_ = status;
-  console::Screen& screen = console_.screen();
-  screen.SetPrinterEcho(false);
+  console_.SetPrinterEcho(false);
   if (afterStop && platform_.StdinIsConsole() && platform_.StdoutIsConsole()) {
     watcher_.StopPausing();
-    screen.EndLine();
-    screen.Write(kHitAnyKey);
-    screen.ShowCursor(true);
+    console_.EndLine();
+    console_.Write(kHitAnyKey);
+    console_.ShowCursor(true);
     platform_.Sleep(kLetGoOfKeysMs);
     platform_.DropTypedAhead();
     WaitForAnyKey();
-    screen.EndLine();
+    console_.EndLine();
   }
   platform_.EndProcess(status);
 }

@@ -23,10 +23,9 @@ void Lifecycle::Start() {
   platform::SystemVersion version = platform_.Version();
   if (version.major < 2) platform_.EndProcess(kExitFailure);
   if (Older(version, kOldestSystem)) {
-    console::Screen& screen = console_.screen();
-    screen.EndLine();
-    screen.Write(kSystemTooOld);
-    screen.EndLine();
+    console_.EndLine();
+    console_.Write(kSystemTooOld);
+    console_.EndLine();
     platform_.AlsoToStderr(kSystemTooOld);
     platform_.EndProcess(kExitFailure);
   }

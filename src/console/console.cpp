@@ -9,38 +9,48 @@ using platform::Key;
 using platform::KeyCode;
 
 Console::Console(platform::Platform& platform, ConsoleHooks& hooks)
-    : platform_(platform), hooks_(hooks), screen_(platform, hooks) {}
+    : platform_(platform), hooks_(hooks), echo_(platform, hooks), writer_(platform, echo_) {}
+
+void Console::StartLine() {
+  if (writer_.cursor().column != 1) writer_.EndLine();
+}
+
+void Console::SetPrinterEcho(bool on) {
+  if (on == echo_.on()) return;
+  if (!on) writer_.FinishEntry();
+  echo_.Switch(on);
+}
 
 void Console::AskReply(std::string_view prompt, std::string& reply) {
   for (;;) {
-    screen_.Write(prompt);
-    screen_.Write("? ");
+    writer_.Write(prompt);
+    writer_.Write("? ");
     std::string line = EditLine();
     if (std::optional<std::string> field = TakeField(line)) {
       reply = std::move(*field);
       return;
     }
-    screen_.EndLine();
-    screen_.Write("Redo from start");
-    screen_.EndLine();
+    writer_.EndLine();
+    writer_.Write("Redo from start");
+    writer_.EndLine();
   }
 }
 
 void Console::ReadLine(std::string_view prompt, std::string& reply) {
-  screen_.Write(prompt);
+  writer_.Write(prompt);
   reply = EditLine();
 }
 
 // Edits one line and moves to the start of the next. The cursor shows only
 // while entry waits for keys.
 std::string Console::EditLine() {
-  LineEditor editor(screen_);
-  screen_.ShowCursor(true);
+  LineEditor editor(writer_);
+  writer_.ShowCursor(true);
   for (;;) {
     Key key = NextKey();
     if (key.code == KeyCode::EndOfInput) {
       editor.MoveToEnd();
-      screen_.ShowCursor(false);
+      writer_.ShowCursor(false);
       hooks_.InputPastEnd(key.value);
     }
     switch (editor.Apply(key)) {
@@ -48,12 +58,12 @@ std::string Console::EditLine() {
         break;
       case LineEditor::Outcome::Entered:
         editor.MoveToEnd();
-        screen_.EndLine();
-        screen_.ShowCursor(false);
+        writer_.EndLine();
+        writer_.ShowCursor(false);
         return editor.line();
       case LineEditor::Outcome::CtrlC:
         editor.MoveToEnd();
-        screen_.ShowCursor(false);
+        writer_.ShowCursor(false);
         hooks_.BreakStop();
     }
   }
@@ -65,7 +75,7 @@ Key Console::NextKey() {
   for (;;) {
     hooks_.CheckBreak();
     if (std::optional<Key> key = platform_.TakeKey()) return *key;
-    screen_.FlushPrinter();
+    echo_.Flush();
     platform_.WaitForInput();
   }
 }

@@ -18,9 +18,9 @@ bool IsWordChar(char c) {
 
 }  // namespace
 
-LineEditor::LineEditor(Screen& screen)
-    : screen_(screen), start_(screen.cursor()), scrollsAtStart_(screen.scrolls()) {
-  screen_.BeginEntry(line_, start_.column);
+LineEditor::LineEditor(ScreenWriter& writer)
+    : writer_(writer), start_(writer.cursor()), scrollsAtStart_(writer.scrolls()) {
+  writer_.BeginEntry(line_, start_.column);
 }
 
 LineEditor::Outcome LineEditor::Apply(Key key) {
@@ -94,7 +94,7 @@ LineEditor::Outcome LineEditor::Apply(Key key) {
     case KeyCode::PageDown:
     case KeyCode::Alt:
     case KeyCode::NonAscii:
-      screen_.Beep();
+      writer_.Beep();
       break;
     case KeyCode::Function:
     case KeyCode::Break:
@@ -112,7 +112,7 @@ LineEditor::Outcome LineEditor::Apply(Key key) {
 bool LineEditor::Type(char c) {
   bool grows = insert_ || cursor_ == line_.size();
   if (grows && line_.size() == kMaxLength) {
-    screen_.Beep();
+    writer_.Beep();
     return false;
   }
   if (grows) {
@@ -156,7 +156,7 @@ std::size_t LineEditor::NextWordStart() const {
 
 // Where entry began, followed up the screen as it scrolls.
 Position LineEditor::Start() const {
-  return {start_.row - (screen_.scrolls() - scrollsAtStart_), start_.column};
+  return {start_.row - (writer_.scrolls() - scrollsAtStart_), start_.column};
 }
 
 Position LineEditor::PositionOf(std::size_t index) const {
@@ -176,15 +176,15 @@ Position LineEditor::CursorBefore(std::size_t index) const {
 // Rewrites the echo of indexes from to to - 1; those past the end of the
 // line are blanked, as after a deletion.
 void LineEditor::Repaint(std::size_t from, std::size_t to) {
-  screen_.SetCursor(CursorBefore(from));
+  writer_.SetCursor(CursorBefore(from));
   for (std::size_t i = from; i < to; ++i) {
-    screen_.PutEntryChar(i < line_.size() ? line_[i] : ' ');
+    writer_.PutEntryChar(i < line_.size() ? line_[i] : ' ');
   }
   PlaceCursor();
 }
 
 void LineEditor::PlaceCursor() {
-  screen_.SetCursor(cursor_ < line_.size() ? PositionOf(cursor_) : CursorBefore(cursor_));
+  writer_.SetCursor(cursor_ < line_.size() ? PositionOf(cursor_) : CursorBefore(cursor_));
 }
 
 void LineEditor::MoveToEnd() {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/screen.h"
+#include "console/screen_writer.h"
 #include "platform/key.h"
 
 namespace zavelo::console {
@@ -17,8 +17,8 @@ class LineEditor {
   enum class Outcome { Editing, Entered, CtrlC };
 
   // The echo starts at the screen's cursor.
-  explicit LineEditor(Screen& screen);
-  ~LineEditor() { screen_.DropEntry(); }
+  explicit LineEditor(ScreenWriter& writer);
+  ~LineEditor() { writer_.DropEntry(); }
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
@@ -45,7 +45,7 @@ class LineEditor {
   Position CursorBefore(std::size_t index) const;
   void PlaceCursor();
 
-  Screen& screen_;
+  ScreenWriter& writer_;
   Position start_;
   int scrollsAtStart_;
   std::string line_;

@@ -46,6 +46,8 @@ struct Key {
 
 constexpr Key CharKey(char c) { return {KeyCode::Char, static_cast<std::uint8_t>(c)}; }
 constexpr Key ControlKey(std::uint8_t code) { return {KeyCode::Control, code}; }
+// F1 to F12: number 1 to 12.
+constexpr Key FunctionKey(int number) { return {KeyCode::Function, static_cast<std::uint8_t>(number)}; }
 
 inline constexpr std::uint8_t kCtrlC = 0x03;
 

@@ -80,8 +80,6 @@ Params ParseParams(std::string_view text) {
 
 bool CtrlHeld(int modifiers) { return modifiers > 1 && ((modifiers - 1) & 4) != 0; }
 
-Key Function(int number) { return {KeyCode::Function, static_cast<std::uint8_t>(number)}; }
-
 // ESC [ n ~ and its rxvt forms ESC [ n ^ (with Ctrl) and ESC [ n $ (with Shift).
 std::optional<Key> NumberedKey(int number, bool ctrl) {
   switch (number) {
@@ -95,9 +93,9 @@ std::optional<Key> NumberedKey(int number, bool ctrl) {
     case 6: return Key{KeyCode::PageDown};
     default: break;
   }
-  if (number >= 11 && number <= 15) return Function(number - 10);
-  if (number >= 17 && number <= 21) return Function(number - 11);
-  if (number == 23 || number == 24) return Function(number - 12);
+  if (number >= 11 && number <= 15) return FunctionKey(number - 10);
+  if (number >= 17 && number <= 21) return FunctionKey(number - 11);
+  if (number == 23 || number == 24) return FunctionKey(number - 12);
   return std::nullopt;
 }
 
@@ -111,11 +109,11 @@ std::optional<Key> SunKey(int number, bool ctrl) {
     case 216: return Key{KeyCode::PageUp};
     case 220: return Key{ctrl ? KeyCode::CtrlEnd : KeyCode::End};
     case 222: return Key{KeyCode::PageDown};
-    case 192: return Function(11);
-    case 193: return Function(12);
+    case 192: return FunctionKey(11);
+    case 193: return FunctionKey(12);
     default: break;
   }
-  if (number >= 224 && number <= 233) return Function(number - 223);
+  if (number >= 224 && number <= 233) return FunctionKey(number - 223);
   return std::nullopt;
 }
 
@@ -131,7 +129,7 @@ std::optional<Key> LetterKey(unsigned char final, bool ctrl) {
     case 'P':
     case 'Q':
     case 'R':
-    case 'S': return Function(final - 'P' + 1);
+    case 'S': return FunctionKey(final - 'P' + 1);
     default: return std::nullopt;
   }
 }
@@ -328,7 +326,7 @@ void KeyDecoder::InLinuxFunction(unsigned char byte, std::vector<Key>& keys) {
   if (std::optional<Key> key = Described("[[", "", byte)) {
     keys.push_back(*key);
   } else if (byte >= 'A' && byte <= 'E') {
-    keys.push_back(Function(byte - 'A' + 1));
+    keys.push_back(FunctionKey(byte - 'A' + 1));
   } else if (byte < 0x20 || byte >= 0x7F) {
     Ground(byte, keys);
   }

@@ -54,7 +54,13 @@ struct PrinterResult {
   int error = 0;
 };
 
-// Thrown by EndProcess once everything is put back; main returns the status.
+// The process ends by exception: EndProcess, once everything is put back,
+// throws ProcessEnd, and browser::RunProgram alone catches it and returns the
+// status, which main returns. Every stop (a break, Ctrl+C, an error report)
+// and the normal end leave the program this way, from however deep they
+// start. So nothing on the way may catch it: a catch (...) that does not
+// rethrow would swallow a break and let the program go on after its end.
+// ProcessEnd is not a std::exception, so catching those does not take it.
 struct ProcessEnd {
   int status;
 };
@@ -67,10 +73,12 @@ class Platform {
   virtual bool StdinIsConsole() = 0;
   virtual bool StdoutIsConsole() = 0;
   // Sends what is pending, gives the terminal back as it was found, and ends
-  // the process with the status (1 instead if the last output failed).
+  // the process with the status (1 instead if the last output failed), by
+  // throwing ProcessEnd.
   [[noreturn]] void EndProcess(int status) { throw ProcessEnd{Close(status)}; }
 
-  // The screen. The display is drawn from it whenever the program waits.
+  // The screen (text_screen.h). The display is drawn from it whenever the
+  // program waits.
   virtual TextScreen& Screen() = 0;
 
   // Output besides the screen.

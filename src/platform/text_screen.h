@@ -1,5 +1,6 @@
-// The text screen: 25 rows of 80 character cells and a cursor, the memory the
-// terminal is drawn from. The console writes it; the platform shows it.
+// The text screen, "the screen": 25 rows of 80 character cells and a cursor,
+// the memory the terminal is drawn from. Platform::Screen() gives it, the
+// console's ScreenWriter writes it, and the platform shows it.
 #pragma once
 
 #include <array>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e.h"
+#include "expected_screens.h"
 
 namespace zavelo::e2e {
 namespace {
@@ -18,9 +19,7 @@ constexpr const char* kPrompt = "Your Selection > ? ";
 
 // The menu as the program draws it, with the reply typed so far.
 Rows MenuWith(const std::string& reply) {
-  std::istringstream lines(Expected("menu.txt"));
-  Rows rows;
-  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  Rows rows = expected::ScreenFile("menu.txt");
   rows.resize(25);
   rows[16] = kPrompt + reply;
   return rows;

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "expected_screens.h"
 #include "pty_run.h"
 
 namespace zavelo::e2e {
@@ -127,13 +127,13 @@ TEST(NoTerminalTest, RecipeSixteenAndBackFromTheTranscriptAlone) {
   Capture({"setsid", "-w", "sh", "-c", script}, &status);
   EXPECT_EQ(Describe(status), "exit 0");
   std::string menu = Expected("quit_redirected.out").substr(0, Expected("quit_redirected.out").find("Thank you"));
-  std::string expected = menu;
-  for (const browser::Page& page : catalogue::Catalogue().recipe(16).pages) {
-    for (std::string_view line : page.lines) expected += std::string(line) + "\r\n";
-    expected += std::string(page.prompt.text) + "\r\n";
+  std::string transcript = menu;
+  // Each of its pages puts its prompt on a row of its own, a line of its own.
+  for (const expected::Rows& page : expected::PagesOf(16)) {
+    transcript += expected::Lines(page, expected::PromptRow(page) + 1);
   }
-  expected += Expected("quit_redirected.out");
-  EXPECT_EQ(dir.Read("out"), expected);
+  transcript += Expected("quit_redirected.out");
+  EXPECT_EQ(dir.Read("out"), transcript);
   EXPECT_EQ(dir.Read("err"), "");
 }
 

@@ -2,28 +2,13 @@
 // where the cursor waits for the reply.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "catalogue/catalogue.h"
 #include "e2e.h"
+#include "expected_screens.h"
 
 namespace zavelo::e2e {
 namespace {
-
-using browser::Page;
-
-const Page& PageOf(int recipe, int page) {
-  return catalogue::Catalogue().recipe(recipe).pages[static_cast<std::size_t>(page - 1)];
-}
-
-// The whole screen is the page: its lines, then its prompt row.
-Rows PageRows(const Page& page) {
-  Rows rows(page.lines.begin(), page.lines.end());
-  rows.emplace_back(page.prompt.text);
-  rows.resize(25);
-  return rows;
-}
 
 class RecipeInPane : public ::testing::Test {
  protected:
@@ -33,7 +18,8 @@ class RecipeInPane : public ::testing::Test {
     program.pane.Keys({"Enter"});
   }
   void ExpectPage(int recipe, int page) {
-    Rows expected = PageRows(PageOf(recipe, page));
+    Rows expected = expected::Page(recipe, page);
+    ASSERT_FALSE(expected.empty()) << "no golden screen of recipe " << recipe << " page " << page;
     EXPECT_TRUE(program.pane.WaitFor([&](const Rows& rows) { return rows == expected; }))
         << "recipe " << recipe << " page " << page << ":\n"
         << program.pane.Dump();
@@ -45,7 +31,7 @@ class RecipeInPane : public ::testing::Test {
 TEST_F(RecipeInPane, SevenShowsRecipeSevenWithTheCursorBelowItsPrompt) {
   Select("7");
   ExpectPage(7, 1);
-  EXPECT_EQ(program.pane.CursorRow(), static_cast<int>(PageOf(7, 1).lines.size()) + 2);
+  EXPECT_EQ(program.pane.CursorRow(), expected::PromptRow(expected::Page(7, 1)) + 1);
   EXPECT_EQ(program.pane.CursorColumn(), 1);
 }
 
@@ -79,9 +65,7 @@ TEST_F(RecipeInPane, EnterAtAFinishPromptRedrawsTheWholeMenu) {
   Select("2");
   ExpectPage(2, 1);
   program.pane.Keys({"Enter"});
-  std::istringstream lines(Expected("menu.txt"));
-  Rows menu;
-  for (std::string line; std::getline(lines, line);) menu.push_back(line);
+  Rows menu = expected::ScreenFile("menu.txt");
   EXPECT_TRUE(program.pane.WaitFor([&](const Rows& rows) { return rows == menu; })) << program.pane.Dump();
   EXPECT_EQ(program.pane.CursorRow(), 17);
   EXPECT_EQ(program.pane.CursorColumn(), 20);

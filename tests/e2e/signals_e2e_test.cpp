@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "expected_screens.h"
 #include "pty_run.h"
 
 namespace zavelo::e2e {
@@ -88,23 +88,13 @@ TEST(InterruptTest, SigintIsTheBreakKey) {
   ExpectTerminalGivenBack(program);
 }
 
-const browser::Page& PageOf(int recipe, int page) {
-  return catalogue::Catalogue().recipe(recipe).pages[static_cast<std::size_t>(page - 1)];
-}
-
-Rows PageRows(const browser::Page& page) {
-  Rows rows(page.lines.begin(), page.lines.end());
-  rows.emplace_back(page.prompt.text);
-  rows.resize(25);
-  return rows;
-}
-
 TEST(ResizeTest, ASmallerTerminalSaysWhyAndBackShowsTheWholePageAgain) {
   ProgramPane program;
   ASSERT_TRUE(program.pane.WaitForRow(17, "Your Selection > ?"));
   program.pane.Text("15");
   program.pane.Keys({"Enter"});
-  Rows page = PageRows(PageOf(15, 1));
+  Rows page = expected::Page(15, 1);
+  ASSERT_EQ(page.size(), 25u);
   ASSERT_TRUE(program.pane.WaitFor([&](const Rows& rows) { return rows == page; })) << program.pane.Dump();
   program.pane.Text("typed");
   program.pane.Resize(60, 20);
@@ -140,7 +130,8 @@ TEST_P(StopTest, StoppedAndResumedFromTheShell) {
   TempDir& dir = shell.dir;
   shell.Run("stty -g > " + dir.File("before") + "; clear; " + Binary() + "; stty -g > " + dir.File("after"));
   ASSERT_TRUE(shell.pane.WaitForRow(17, "Your Selection > ?")) << shell.pane.Dump();
-  Rows page = PageRows(PageOf(4, 1));
+  Rows page = expected::Page(4, 1);
+  ASSERT_EQ(page.size(), 25u);
   if (GetParam() == StopBy::CtrlZWhileDrawing) {
     shell.pane.Keys({"4", "Enter", "C-z"});
   } else {

@@ -2,12 +2,12 @@
 // screen. After every key: the line is within its length, the cursor within
 // the line, the screen shows exactly the line's echo where the editor says it
 // stands (blanks everywhere else, the screen cursor on the editor's cursor),
-// and the key did what it does: the editor is compared with a plain model of
-// the line (the text, the cursor, the mode and the beeps).
+// and the key did what the key table says it does: the editor is compared
+// with a model of the line written from that table (the text, the cursor,
+// the mode and the beeps).
 //
 // Input: byte 0 chooses the row entry starts on (1 to 24), byte 1 the column
 // (1 to 80); the rest are the terminal's bytes, decoded into keys.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/line_editor.h"
-#include "console/screen.h"
+#include "console/screen_writer.h"
 #include "fuzz_support.h"
 #include "platform/key_decoder.h"
 #include "platform/scripted/scripted_platform.h"
@@ -27,7 +27,8 @@ namespace {
 
 using console::LineEditor;
 using console::Position;
-using console::Screen;
+using console::PrinterEcho;
+using console::ScreenWriter;
 using platform::Key;
 using platform::KeyCode;
 using platform::TextScreen;
@@ -38,103 +39,104 @@ bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// A word is a run of letters and digits.
 bool IsWordStart(const std::string& line, std::size_t i) {
   return i < line.size() && IsWordChar(line[i]) && (i == 0 || !IsWordChar(line[i - 1]));
 }
 
-// What the user sees of the line: its text, where the cursor is, the mode,
-// and how many times the editor has beeped.
+// The line as the key table says each key leaves it, written from that table
+// and not from the editor's steps: the text, the cursor (an index into it,
+// from 0 to its length), the mode, and how many times the editor has beeped.
 struct Model {
   std::string line;
   std::size_t cursor = 0;
   bool insert = false;
   int beeps = 0;
 
+  // A character replaces the one under the cursor (overwrite) or goes in
+  // before it (insert), and the cursor passes it; one that would make the
+  // line longer than 255 is refused with a beep.
   bool Type(char c) {
-    bool grows = insert || cursor == line.size();
-    if (grows && line.size() == kMax) {
+    std::size_t replaced = !insert && cursor < line.size() ? 1 : 0;
+    std::string typed = line.substr(0, cursor) + c + line.substr(cursor + replaced);
+    if (typed.size() > kMax) {
       ++beeps;
       return false;
     }
-    if (grows) {
-      line.insert(cursor, 1, c);
-    } else {
-      line[cursor] = c;
-    }
+    line = typed;
     ++cursor;
     return true;
+  }
+
+  void Erase(std::size_t at) {
+    if (at < line.size()) line.erase(at, 1);
+  }
+
+  // The moving keys, Esc and Ctrl+End set overwrite mode again.
+  void MoveTo(std::size_t to) {
+    cursor = to;
+    insert = false;
+  }
+
+  std::size_t PreviousWord() const {
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < cursor; ++i) {
+      if (IsWordStart(line, i)) to = i;
+    }
+    return to;
+  }
+
+  std::size_t NextWord() const {
+    for (std::size_t i = cursor + 1; i < line.size(); ++i) {
+      if (IsWordStart(line, i)) return i;
+    }
+    return line.size();
   }
 
   void Apply(Key key) {
     switch (key.code) {
       case KeyCode::Char: Type(static_cast<char>(key.value)); break;
-      case KeyCode::Tab:
-        while (Type(' ') && cursor % 8 != 0) {
+      case KeyCode::Tab:  // blanks up to the next multiple of 8
+        for (std::size_t blanks = 8 - cursor % 8; blanks > 0 && Type(' '); --blanks) {
         }
         break;
-      case KeyCode::Backspace:
+      case KeyCode::Backspace:  // left of the cursor; at the start, under it
         if (cursor > 0) {
-          line.erase(--cursor, 1);
-        } else if (!line.empty()) {
-          line.erase(0, 1);
+          Erase(--cursor);
+        } else {
+          Erase(0);
         }
         break;
-      case KeyCode::Delete:
-        if (cursor < line.size()) line.erase(cursor, 1);
-        break;
+      case KeyCode::Delete: Erase(cursor); break;
       case KeyCode::Insert: insert = !insert; break;
       case KeyCode::Esc:
         line.clear();
-        cursor = 0;
-        insert = false;
+        MoveTo(0);
         break;
       case KeyCode::CtrlEnd:
         line.resize(cursor);
-        insert = false;
+        MoveTo(cursor);
         break;
-      case KeyCode::Left:
-        if (cursor > 0) --cursor;
-        insert = false;
-        break;
-      case KeyCode::Right:
-        insert = false;
+      case KeyCode::Left: MoveTo(cursor > 0 ? cursor - 1 : 0); break;
+      case KeyCode::Right:  // at the end it types a blank
         if (cursor < line.size()) {
-          ++cursor;
+          MoveTo(cursor + 1);
         } else {
+          MoveTo(cursor);
           Type(' ');
         }
         break;
-      case KeyCode::Home:
-        cursor = 0;
-        insert = false;
-        break;
-      case KeyCode::End:
-        cursor = line.size();
-        insert = false;
-        break;
-      case KeyCode::CtrlLeft: {  // the last word start before the cursor
-        std::size_t to = 0;
-        for (std::size_t i = 0; i < cursor; ++i) {
-          if (IsWordStart(line, i)) to = i;
-        }
-        cursor = to;
-        insert = false;
-        break;
-      }
-      case KeyCode::CtrlRight: {  // the first word start after it
-        std::size_t to = cursor + 1;
-        while (to < line.size() && !IsWordStart(line, to)) ++to;
-        cursor = std::min(to, line.size());
-        insert = false;
-        break;
-      }
+      case KeyCode::Home: MoveTo(0); break;
+      case KeyCode::End: MoveTo(line.size()); break;
+      case KeyCode::CtrlLeft: MoveTo(PreviousWord()); break;
+      case KeyCode::CtrlRight: MoveTo(NextWord()); break;
       case KeyCode::Up:
       case KeyCode::Down:
       case KeyCode::PageUp:
       case KeyCode::PageDown:
       case KeyCode::Alt:
       case KeyCode::NonAscii: ++beeps; break;
-      default: break;  // Enter, Ctrl+C and the keys with no meaning here
+      default: break;  // Enter, Ctrl+C, F1 to F12, other control characters
     }
   }
 };
@@ -166,7 +168,7 @@ void Check(const LineEditor& editor, const Model& model, const platform::Scripte
   std::memset(echo, ' ', sizeof echo);
   for (std::size_t i = 0; i < line.size(); ++i) {
     Position p = editor.PositionOf(i);
-    if (p.row < 1 || p.row > Screen::kLastScrollingRow || p.column < 1 || p.column > TextScreen::kColumns) {
+    if (p.row < 1 || p.row > ScreenWriter::kLastScrollingRow || p.column < 1 || p.column > TextScreen::kColumns) {
       Broken("after key %zu: character %zu of the line stands at row %d column %d, off the echo's rows",
              keyIndex, i, p.row, p.column);
     }
@@ -205,7 +207,7 @@ void Check(const LineEditor& editor, const Model& model, const platform::Scripte
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zavelo::fuzz;
   if (size < 2) return 0;
-  int row = 1 + data[0] % Screen::kLastScrollingRow;
+  int row = 1 + data[0] % ScreenWriter::kLastScrollingRow;
   int column = 1 + data[1] % TextScreen::kColumns;
 
   std::vector<Key> keys;
@@ -215,9 +217,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   zavelo::platform::ScriptedPlatform platform;
   ThrowingHooks hooks;
-  Screen screen(platform, hooks);
-  screen.SetCursor({row, column});
-  LineEditor editor(screen);
+  PrinterEcho printer(platform, hooks);
+  ScreenWriter writer(platform, printer);
+  writer.SetCursor({row, column});
+  LineEditor editor(writer);
   Model model;
   const TextScreen& cells = platform.Screen();
   for (std::size_t i = 0; i < keys.size(); ++i) {

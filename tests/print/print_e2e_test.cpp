@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "print_session.h"
 #include "scheduler.h"
 
@@ -67,7 +66,8 @@ class SchedulerEnvironment final : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new SchedulerEnvironment);
 
 std::string Title(int recipe) {
-  return "zavelo: " + std::string(catalogue::Catalogue().recipe(recipe).title());
+  // A recipe's title is its first page's first row.
+  return "zavelo: " + expected::Page(recipe, 1).at(0);
 }
 
 class PrintTest : public ::testing::Test {
@@ -108,7 +108,7 @@ TEST_F(PrintTest, OneJobHoldsWhatTheScreenShowedWhileEchoWasOn) {
   ASSERT_EQ(Describe(s.program.WaitForExit().value_or(-1)), "exit 0");
   std::vector<CapturedJob> jobs = Printed(1);
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)));
+  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(5));
   EXPECT_EQ(jobs[0].title, Title(5));
   EXPECT_EQ(jobs[0].queue, kDefaultQueue);
   EXPECT_EQ(JobsSinceStart(), 1);
@@ -131,7 +131,7 @@ TEST_F(PrintTest, TwoRoundsOfEchoGiveTwoJobs) {
   ASSERT_EQ(Describe(s.program.WaitForExit().value_or(-1)), "exit 0");
   std::vector<CapturedJob> jobs = Printed(2);
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)));
+  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(5));
   EXPECT_EQ(jobs[1].text.substr(0, 6), "QUIT\r\n");
   EXPECT_NE(jobs[1].text.find("Please press ENTER"), std::string::npos) << jobs[1].text;
   EXPECT_EQ(jobs[1].title, "zavelo");
@@ -166,7 +166,7 @@ TEST_F(PrintTest, ABreakPrintsWhatWasShownUpToIt) {
   ASSERT_EQ(Describe(s.EndWithKeys().value_or(-1)), "exit 0");
   std::vector<CapturedJob> jobs = Printed(1);
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(FirstPage(5)) + "*Break*\r\n");
+  EXPECT_EQ(jobs[0].text, "5\r\n" + Written(5) + "*Break*\r\n");
 }
 
 // The job is the helper's until the browser says print; a browser killed
@@ -224,7 +224,7 @@ TEST_P(RefusalTest, ReportsItWithStatus1AndGivesTheTerminalBack) {
   s.program.Send("2\r");
   // A refusal at the start of the job comes with the first line; one that
   // only the job itself meets, when echo ends it.
-  std::string prompt(FirstPage(2).prompt.text);
+  std::string prompt = FirstPrompt(2);
   ASSERT_TRUE(s.program.ReadUntil([&](const std::string& out) {
     return ShowsText(out, "in ZAVELO at") || WaitedAt(out, prompt);
   })) << s.program.output();

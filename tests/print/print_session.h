@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-#include "catalogue/catalogue.h"
+#include "expected_screens.h"
 #include "pty_run.h"
 
 namespace zavelo::print_test {
@@ -84,17 +84,21 @@ inline bool WaitedAt(const std::string& out, const std::string& text) {
   return e2e::WaitsForKey(out) && ShowsText(out, text);
 }
 
-// A page as it was written: its lines, then its prompt, ended on a row of
-// its own or left for the reply after it.
-inline std::string Written(const browser::Page& page) {
-  std::string text;
-  for (std::string_view line : page.lines) text += std::string(line) + "\r\n";
-  text += page.prompt.text;
-  if (page.prompt.form == browser::PromptForm::NextLine) text += "\r\n";
+// A recipe's first page as it was written, from its golden screen: its rows
+// down to its prompt, the prompt's ended on a row of its own unless the
+// reply follows it.
+inline std::string Written(int recipe) {
+  expected::Rows page = expected::Page(recipe, 1);
+  int replyRow = expected::ReplyRow(page, recipe, 1);
+  std::string text = expected::Lines(page, replyRow);
+  if (replyRow == expected::PromptRow(page)) text += page.at(replyRow - 1);
   return text;
 }
 
-inline const browser::Page& FirstPage(int recipe) { return catalogue::Catalogue().recipe(recipe).pages.front(); }
+inline std::string FirstPrompt(int recipe) {
+  expected::Rows page = expected::Page(recipe, 1);
+  return page.at(expected::PromptRow(page) - 1);
+}
 
 // The program on its own terminal; its standard error is a file.
 struct Session {

@@ -152,7 +152,7 @@ bool ShowsRow(const std::string& out, const std::string& text) {
   return false;
 }
 
-std::string PagePrompt() { return std::string(FirstPage(kRecipe).prompt.text); }
+std::string PagePrompt() { return FirstPrompt(kRecipe); }
 
 // One program, from the menu to where its job is open and the print service
 // has answered so far: nothing to do for a job not yet begun.

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "browser/main_menu.h"
+#include "expected_screens.h"
 #include "scripted_run.h"
 
 namespace zavelo::testing {
@@ -16,7 +16,8 @@ using platform::CharKey;
 
 constexpr const char* kHitAnyKey = "Hit any key to return to system";
 
-std::string_view MenuRow(int row) { return browser::kMainMenu[row - 1]; }
+// Row of the menu as it must be drawn.
+std::string MenuRow(int row) { return expected::ScreenFile("menu.txt").at(row - 1); }
 
 class BreakWhileDrawingTest : public ::testing::TestWithParam<int> {};
 

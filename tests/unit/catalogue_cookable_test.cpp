@@ -4,8 +4,9 @@
 // dough would have to wait for it, says how to keep what spoils, and leaves
 // no amount that can be misread.
 //
-// The page layouts tell which lines are ingredient entries and which are
-// directions, and where a two-column line splits into its two entries.
+// A page is read as a cook reads it (Read below): which lines list the
+// ingredients and which give the directions, and where a line of two
+// columns holds two entries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +18,8 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "catalogue_layout.h"
 
-namespace zavelo::catalogue_layout {
+namespace zavelo::testing {
 namespace {
 
 // What each recipe is, as a cook would sort it.
@@ -54,13 +54,6 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-const LineShape* ShapeOf(const PageLayout& layout, int line) {
-  for (const LineRange& range : layout.ranges) {
-    if (line >= range.first && line <= range.last) return &range.shape;
-  }
-  return nullptr;
-}
-
 std::vector<std::string> Sentences(const std::string& text) {
   std::vector<std::string> out;
   std::string sentence;
@@ -76,56 +69,78 @@ std::vector<std::string> Sentences(const std::string& text) {
   return out;
 }
 
+// A heading, a title or a rule: a line without a lower-case letter, or the
+// one that begins the list of ingredients.
+bool IsHeading(std::string_view line) {
+  return line.starts_with("Ingr") ||
+         std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+bool IsRule(std::string_view line) {
+  return !line.empty() && (line.front() == '-' || line.front() == '=') &&
+         line.find_first_not_of(line.front()) == std::string_view::npos;
+}
+
+// The entries of an ingredient line: one, or two where a run of blanks parts
+// them; the blanks a line begins with are kept, as they tell a continuation.
+std::vector<std::string_view> Entries(std::string_view line) {
+  const std::size_t text = line.find_first_not_of(' ');
+  const std::size_t gap = line.find("  ", text);
+  if (gap == std::string_view::npos) return {line};
+  return {line.substr(0, gap), line.substr(line.find_first_not_of(' ', gap))};
+}
+
+// A page's first line is its title or a heading. Its ingredients run from
+// its "Ingredients" heading to its last rule; everything else that is not a
+// heading is directions. An ingredient entry
+// begins with its amount or a capital; a left entry indented, or a right one
+// beginning in lower case, carries on the entry above it in its column.
+void ReadPage(const browser::Page& page, RecipeText& text, std::string& directions) {
+  std::size_t list = page.lines.size();
+  std::size_t lastRule = 0;
+  for (std::size_t i = 0; i < page.lines.size(); ++i) {
+    if (page.lines[i].starts_with("Ingr") && list == page.lines.size()) list = i;
+    if (IsRule(page.lines[i])) lastRule = i;
+  }
+  std::size_t left = 0, right = 0;  // the entries a continuation carries on
+  for (std::size_t i = 1; i < page.lines.size(); ++i) {
+    const std::string_view line = page.lines[i];
+    if (line.empty() || IsHeading(line) || IsRule(line)) continue;
+    if (i < list || i > lastRule) {
+      directions += std::string(line) + " ";
+      continue;
+    }
+    const std::vector<std::string_view> entries = Entries(line);
+    if (line.front() == ' ' && !text.entries.empty()) {
+      text.entries[left] += " " + Trim(entries[0]);
+    } else {
+      left = text.entries.size();
+      text.entries.push_back(Trim(entries[0]));
+    }
+    if (entries.size() < 2) continue;
+    const std::string_view entry = entries[1];
+    if (entry.front() >= 'a' && entry.front() <= 'z' && !text.entries.empty()) {
+      text.entries[right] += " " + Trim(entry);
+    } else {
+      right = text.entries.size();
+      text.entries.push_back(Trim(entry));
+    }
+  }
+}
+
 RecipeText Read(int number) {
-  const RecipeLayout& layout = CatalogueLayouts().at(static_cast<std::size_t>(number - 1));
   const browser::Recipe& recipe = catalogue::Catalogue().recipe(number);
   RecipeText text{std::string(recipe.title()), {}, {}};
   std::string directions;
-  for (std::size_t p = 0; p < recipe.pages.size() && p < layout.pages.size(); ++p) {
-    const browser::Page& page = recipe.pages[p];
-    std::size_t left = 0, right = 0;  // the entries a continuation carries on
-    for (std::size_t i = 0; i < page.lines.size(); ++i) {
-      const LineShape* shape = ShapeOf(layout.pages[p], static_cast<int>(i) + 1);
-      if (shape == nullptr) continue;
-      const std::string_view line = page.lines[i];
-      switch (shape->kind) {
-        case LineKind::Direction:
-          directions += std::string(line) + " ";
-          break;
-        case LineKind::OneColumn:
-        case LineKind::Note:
-          text.entries.push_back(Trim(line));
-          break;
-        case LineKind::LeftOnly:
-        case LineKind::TwoColumns: {
-          const std::size_t split = shape->kind == LineKind::TwoColumns
-                                        ? static_cast<std::size_t>(shape->column - 1)
-                                        : line.size();
-          const std::string leftText = Trim(line.substr(0, std::min(split, line.size())));
-          const std::string rightText =
-              split < line.size() ? Trim(line.substr(split)) : std::string();
-          if (shape->indent > 0 && !text.entries.empty()) {
-            text.entries[left] += " " + leftText;
-          } else {
-            left = text.entries.size();
-            text.entries.push_back(leftText);
-          }
-          if (rightText.empty()) break;
-          if (shape->rightContinuation && !text.entries.empty()) {
-            text.entries[right] += " " + rightText;
-          } else {
-            right = text.entries.size();
-            text.entries.push_back(rightText);
-          }
-          break;
-        }
-        default:
-          break;
-      }
-    }
-  }
+  for (const browser::Page& page : recipe.pages) ReadPage(page, text, directions);
   text.sentences = Sentences(directions);
   return text;
+}
+
+std::string Report(const std::vector<std::string>& problems) {
+  std::string out;
+  for (const std::string& problem : problems) out += "\n  " + problem;
+  return out;
 }
 
 bool Has(const std::string& text, const char* pattern) {
@@ -264,4 +279,4 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, CookableTest, ::testing::ValuesIn(kDishes),
                          });
 
 }  // namespace
-}  // namespace zavelo::catalogue_layout
+}  // namespace zavelo::testing

@@ -45,7 +45,7 @@ struct EditCase {
 class LineEditorTest : public ::testing::TestWithParam<EditCase> {
  protected:
   // Entry begins after a prompt, as at the menu.
-  void SetUp() override { screen.SetCursor({17, 20}); }
+  void SetUp() override { writer.SetCursor({17, 20}); }
 
   // The screen from where entry began, as long as the longest line was.
   std::string Echo(std::size_t length) {
@@ -59,8 +59,9 @@ class LineEditorTest : public ::testing::TestWithParam<EditCase> {
 
   ScriptedPlatform platform;
   NoHooks hooks;
-  Screen screen{platform, hooks};
-  LineEditor editor{screen};
+  PrinterEcho printer{platform, hooks};
+  ScreenWriter writer{platform, printer};
+  LineEditor editor{writer};
 };
 
 TEST_P(LineEditorTest, EditsTheLineAndItsEcho) {
@@ -77,8 +78,8 @@ TEST_P(LineEditorTest, EditsTheLineAndItsEcho) {
   EXPECT_EQ(Echo(longest), expected);
   Position shown = editor.PositionOf(c.cursor);
   if (c.cursor < c.line.size()) {
-    EXPECT_EQ(screen.cursor().row, shown.row);
-    EXPECT_EQ(screen.cursor().column, shown.column);
+    EXPECT_EQ(writer.cursor().row, shown.row);
+    EXPECT_EQ(writer.cursor().column, shown.column);
   }
 }
 
@@ -133,8 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineEditorEndTest, EnterAndCtrlCEndTheEntry) {
   ScriptedPlatform platform;
   NoHooks hooks;
-  Screen screen(platform, hooks);
-  LineEditor editor(screen);
+  PrinterEcho printer(platform, hooks);
+  ScreenWriter writer(platform, printer);
+  LineEditor editor(writer);
   EXPECT_EQ(editor.Apply(CharKey('a')), LineEditor::Outcome::Editing);
   EXPECT_EQ(editor.Apply(Key{KeyCode::Enter}), LineEditor::Outcome::Entered);
   EXPECT_EQ(editor.Apply(ControlKey(platform::kCtrlC)), LineEditor::Outcome::CtrlC);
@@ -145,11 +147,12 @@ TEST(LineEditorEndTest, EnterAndCtrlCEndTheEntry) {
 TEST(LineEditorEndTest, TheEchoWrapsAndScrollsLikeAnyText) {
   ScriptedPlatform platform;
   NoHooks hooks;
-  Screen screen(platform, hooks);
-  screen.SetCursor({1, 1});
-  screen.WriteLine("top");
-  screen.SetCursor({24, 70});
-  LineEditor editor(screen);
+  PrinterEcho printer(platform, hooks);
+  ScreenWriter writer(platform, printer);
+  writer.SetCursor({1, 1});
+  writer.WriteLine("top");
+  writer.SetCursor({24, 70});
+  LineEditor editor(writer);
   std::string typed(30, 'y');
   for (Key key : platform::KeysFor(typed)) editor.Apply(key);
   EXPECT_EQ(platform.RowText(23).substr(69), std::string(11, 'y'));
@@ -158,8 +161,8 @@ TEST(LineEditorEndTest, TheEchoWrapsAndScrollsLikeAnyText) {
   editor.Apply(Key{KeyCode::Home});
   editor.Apply(CharKey('z'));
   EXPECT_EQ(platform.Screen().At(23, 70), 'z');
-  EXPECT_EQ(screen.cursor().row, 23);
-  EXPECT_EQ(screen.cursor().column, 71);
+  EXPECT_EQ(writer.cursor().row, 23);
+  EXPECT_EQ(writer.cursor().column, 71);
 }
 
 }  // namespace

@@ -1,19 +1,16 @@
 // The main menu, its replies and the closing screen, on the scripted platform.
-#include "browser/main_menu.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "browser/browser.h"
-#include "browser/credits.h"
+#include "expected_screens.h"
 #include "scripted_run.h"
 
 namespace zavelo::testing {
 namespace {
 
-const char* const kClosingFirst = "Thank you for using this delicious program. I hope that you enjoy the";
-const char* const kClosingLast = "Please press ENTER and I'll return control of your computer to you.";
+using expected::ScreenFile;
 
 TEST(MainMenuTest, IsDrawnWithTheCursorAtRow17Column20) {
   ScriptedPlatform platform;
@@ -21,9 +18,7 @@ TEST(MainMenuTest, IsDrawnWithTheCursorAtRow17Column20) {
   platform.Type("\r");
   ASSERT_EQ(RunScript(platform), 0);
   const platform::ScreenShot& menu = platform.waits().at(0);
-  for (int row = 1; row <= 16; ++row) EXPECT_EQ(menu.row(row), browser::kMainMenu[row - 1]) << row;
-  EXPECT_EQ(menu.row(17), "Your Selection > ?");
-  EXPECT_EQ(menu.row(18), "");
+  EXPECT_EQ(menu.rows, ScreenFile("menu.txt"));
   EXPECT_EQ(menu.cursorRow, 17);
   EXPECT_EQ(menu.cursorColumn, 20);
   EXPECT_TRUE(menu.cursorVisible);
@@ -42,7 +37,7 @@ TEST(MainMenuTest, ARefusedLineIsAskedAgainBelowRedoFromStart) {
   EXPECT_EQ(again.row(20), "Your Selection > ?");
   EXPECT_EQ(again.cursorRow, 20);
   EXPECT_EQ(again.cursorColumn, 20);
-  EXPECT_EQ(platform.Shot().row(1), kClosingFirst);
+  EXPECT_EQ(platform.Shot().row(1), ScreenFile("closing.txt").at(0));
 }
 
 struct DispatchCase {
@@ -77,20 +72,14 @@ TEST_P(ClosingTest, AnyReplyEndsTheProgram) {
   platform.Type(std::string(GetParam()) + "\r");
   ASSERT_EQ(RunScript(platform), 0);
   const platform::ScreenShot& closing = platform.waits().back();
-  EXPECT_EQ(closing.row(1), kClosingFirst);
-  EXPECT_EQ(closing.row(2), "goodies shown here and will use the program often. You might want to pass it");
-  EXPECT_EQ(closing.row(3), "on to your friends.");
-  EXPECT_EQ(closing.row(4), "");
-  for (int row = 5; row <= 7; ++row) EXPECT_NE(closing.row(row), "") << row;
-  EXPECT_EQ(closing.row(8), "");
-  EXPECT_EQ(closing.row(9), kClosingLast);
+  EXPECT_EQ(closing.rows, ScreenFile("closing.txt"));
   EXPECT_EQ(closing.cursorRow, 10);
   EXPECT_EQ(closing.cursorColumn, 1);
 
   platform::ScreenShot end = platform.Shot();
-  EXPECT_EQ(end.row(9), kClosingLast);
-  EXPECT_EQ(end.row(10), GetParam());
-  EXPECT_EQ(end.row(11), "");
+  expected::Rows left = ScreenFile("closing.txt");
+  left.at(9) = GetParam();
+  EXPECT_EQ(end.rows, left);
   EXPECT_EQ(end.cursorRow, 11);
   EXPECT_EQ(end.cursorColumn, 1);
   EXPECT_TRUE(platform.sleeps().empty());
@@ -105,14 +94,8 @@ TEST(RedirectedRunTest, StandardOutputGetsTheLinesWithCrLf) {
   ScriptedPlatform platform({.stdinIsConsole = false, .stdoutIsConsole = false});
   platform.SetStdin("QUIT\n\n");
   ASSERT_EQ(RunScript(platform), 0);
-  std::string expected;
-  for (std::string_view line : browser::kMainMenu) expected += std::string(line) + "\r\n";
-  expected += std::string(kClosingFirst) + "\r\n";
-  expected += "goodies shown here and will use the program often. You might want to pass it\r\n";
-  expected += "on to your friends.\r\n\r\n";
-  for (std::string_view line : browser::kCredits) expected += std::string(line) + "\r\n";
-  expected += "\r\n" + std::string(kClosingLast) + "\r\n";
-  EXPECT_EQ(platform.stdoutBytes(), expected);
+  EXPECT_EQ(platform.stdoutBytes(), expected::Lines(ScreenFile("menu.txt"), 17) +
+                                        expected::Lines(ScreenFile("closing.txt"), 10));
   EXPECT_EQ(platform.RowText(1), "");
   EXPECT_EQ(platform.Shot().cursorRow, 2);
 }

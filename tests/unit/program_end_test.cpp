@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "browser/main_menu.h"
+#include "expected_screens.h"
 #include "scripted_run.h"
 
 namespace zavelo::testing {
@@ -125,7 +125,7 @@ TEST_P(HitAnyKeyTest, ShowsTheCursorWhileItWaits) {
 INSTANTIATE_TEST_SUITE_P(
     Stops, HitAnyKeyTest,
     ::testing::Values(
-        StopCase{"BreakWhileDrawing", [](ScriptedPlatform& p) { p.WhenShown(browser::kMainMenu[2], {kBreak}); }},
+        StopCase{"BreakWhileDrawing", [](ScriptedPlatform& p) { p.WhenShown(expected::ScreenFile("menu.txt").at(2), {kBreak}); }},
         StopCase{"BreakAtAPrompt", [](ScriptedPlatform& p) { p.Press({kBreak}); }},
         StopCase{"CtrlCAtAPrompt", [](ScriptedPlatform& p) { p.Press({kCtrlC}); }},
         StopCase{"PrinterFailureAtAPrompt",
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"PrinterFailureWhileDrawing",
                  [](ScriptedPlatform& p) {
                    p.FailPrinterWrite(ENOSPC);
-                   p.WhenShown(browser::kMainMenu[3], {kPrintEcho});
+                   p.WhenShown(expected::ScreenFile("menu.txt").at(3), {kPrintEcho});
                  }}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 

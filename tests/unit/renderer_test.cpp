@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "browser/main_menu.h"
+#include "expected_screens.h"
 #include "vt_emulator.h"
 
 namespace zavelo::platform {
@@ -51,10 +51,10 @@ class RendererTest : public ::testing::Test {
 TEST_F(RendererTest, TheMenuCostsLittleMoreThanItsText) {
   screen.Blank();
   std::size_t floor = std::string_view("\x1b[H\x1b[2J").size();
-  int row = 1;
-  for (std::string_view line : browser::kMainMenu) {
-    Write(screen, row++, 1, line);
-    floor += line.size() + 2;
+  expected::Rows menu = expected::ScreenFile("menu.txt");
+  for (int row = 1; row <= 16; ++row) {
+    Write(screen, row, 1, menu.at(row - 1));
+    floor += menu.at(row - 1).size() + 2;
   }
   Write(screen, 17, 1, "Your Selection > ? ");
   floor += std::string_view("Your Selection > ? ").size();

@@ -68,21 +68,19 @@ struct Capability {
   Key key;
 };
 
-constexpr Key Function(int n) { return {KeyCode::Function, static_cast<std::uint8_t>(n)}; }
-
 // The keys the line editor knows, by their capability names; kLFT5, kRIT5
 // and kEND5 are the extended names xterm's and tmux's descriptions give
 // Ctrl with Left, Right and End.
 constexpr Capability kKeyCapabilities[] = {
-    {"khome", {KeyCode::Home}},     {"kend", {KeyCode::End}},       {"kich1", {KeyCode::Insert}},
-    {"kdch1", {KeyCode::Delete}},   {"kpp", {KeyCode::PageUp}},     {"knp", {KeyCode::PageDown}},
-    {"kcuu1", {KeyCode::Up}},       {"kcud1", {KeyCode::Down}},     {"kcub1", {KeyCode::Left}},
-    {"kcuf1", {KeyCode::Right}},    {"kLFT5", {KeyCode::CtrlLeft}}, {"kRIT5", {KeyCode::CtrlRight}},
-    {"kEND5", {KeyCode::CtrlEnd}},  {"kbs", {KeyCode::Backspace}},  {"kf1", Function(1)},
-    {"kf2", Function(2)},           {"kf3", Function(3)},           {"kf4", Function(4)},
-    {"kf5", Function(5)},           {"kf6", Function(6)},           {"kf7", Function(7)},
-    {"kf8", Function(8)},           {"kf9", Function(9)},           {"kf10", Function(10)},
-    {"kf11", Function(11)},         {"kf12", Function(12)},
+    {"khome", {KeyCode::Home}},      {"kend", {KeyCode::End}},        {"kich1", {KeyCode::Insert}},
+    {"kdch1", {KeyCode::Delete}},    {"kpp", {KeyCode::PageUp}},      {"knp", {KeyCode::PageDown}},
+    {"kcuu1", {KeyCode::Up}},        {"kcud1", {KeyCode::Down}},      {"kcub1", {KeyCode::Left}},
+    {"kcuf1", {KeyCode::Right}},     {"kLFT5", {KeyCode::CtrlLeft}},  {"kRIT5", {KeyCode::CtrlRight}},
+    {"kEND5", {KeyCode::CtrlEnd}},   {"kbs", {KeyCode::Backspace}},   {"kf1", FunctionKey(1)},
+    {"kf2", FunctionKey(2)},         {"kf3", FunctionKey(3)},         {"kf4", FunctionKey(4)},
+    {"kf5", FunctionKey(5)},         {"kf6", FunctionKey(6)},         {"kf7", FunctionKey(7)},
+    {"kf8", FunctionKey(8)},         {"kf9", FunctionKey(9)},         {"kf10", FunctionKey(10)},
+    {"kf11", FunctionKey(11)},       {"kf12", FunctionKey(12)},
 };
 
 std::optional<std::string> StringCapability(const TerminfoCalls& calls, const char* name) {

@@ -89,6 +89,13 @@ void TmuxPane::Text(const std::string& text) { Tmux({"send-keys", "-t", "e2e", "
 
 void TmuxPane::Hex(const std::string& bytes) { Tmux({"send-keys", "-t", "e2e", "-H", bytes}); }
 
+void TmuxPane::Bytes(std::string_view bytes) {
+  std::vector<std::string> args{"send-keys", "-t", "e2e", "-H"};
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (unsigned char byte : bytes) args.push_back({kDigits[byte >> 4], kDigits[byte & 15]});
+  Tmux(args);
+}
+
 void TmuxPane::Paste(const std::string& text) {
   Tmux({"set-buffer", "-b", "e2e", text});
   Tmux({"paste-buffer", "-d", "-r", "-b", "e2e", "-t", "e2e"});
@@ -122,6 +129,15 @@ std::string TmuxPane::Tty() const {
 
 bool TmuxPane::CursorVisible() const {
   return Tmux({"display", "-p", "-t", "e2e", "#{cursor_flag}"}).substr(0, 1) == "1";
+}
+
+std::string TmuxPane::Display(const std::string& format) const {
+  std::string text = Tmux({"display", "-p", "-t", "e2e", format});
+  return text.substr(0, text.find('\n'));
+}
+
+void TmuxPane::PipeOutput(const std::string& path) {
+  Tmux({"pipe-pane", "-O", "-t", "e2e", "exec cat >>'" + path + "'"});
 }
 
 int TmuxPane::pid() const { return std::stoi(Tmux({"display", "-p", "-t", "e2e", "#{pane_pid}"})); }

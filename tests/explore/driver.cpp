@@ -1,0 +1,551 @@
+#include "driver.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "context.h"
+#include "pty_seat.h"
+#include "scheduler.h"
+#include "shell_seat.h"
+#include "twin.h"
+
+namespace zavelo::explore {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr auto kPoll = milliseconds(15);
+// A program stopped this long while it should answer has not just paused
+// for a moment on its way.
+constexpr auto kStoppedForGood = milliseconds(1500);
+// After a stop the first key may be dropped, by design: pressed again after this.
+constexpr auto kPressAgain = milliseconds(1500);
+// A program in the background gets this long to do whatever it does there.
+constexpr auto kInTheBackground = milliseconds(300);
+constexpr const char* kPressAgainKey = "\x07";  // any key ends the wait; the shell ignores this one
+
+void Sleep(milliseconds time) { std::this_thread::sleep_for(time); }
+
+std::string Printable(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      text += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      text += hex;
+    }
+  }
+  return text;
+}
+
+std::string Clip(const std::string& row, int columns) {
+  std::string text = row.substr(0, static_cast<std::size_t>(columns));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::string Dump(const View& view) {
+  std::string text = "  terminal " + std::to_string(view.columns) + "x" + std::to_string(view.height) +
+                     ", cursor " + std::to_string(view.cursorRow) + "," + std::to_string(view.cursorColumn) +
+                     (view.cursorShown ? " shown" : " hidden") + (view.keypadAll ? ", keypad on" : "") +
+                     (view.keypadAny && !view.keypadAll ? ", keypad half on" : "") +
+                     (view.raw ? ", raw" : ", not raw") + ", " + std::to_string(view.output) + " bytes\n";
+  for (std::size_t row = 0; row < view.rows.size(); ++row) {
+    char number[24];
+    std::snprintf(number, sizeof number, "%3zu|", row + 1);
+    text += "  " + std::string(number) + view.rows[row] + "\n";
+  }
+  return text;
+}
+
+int SignalOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::Tstp: return SIGTSTP;
+    case EventKind::Ttin: return SIGTTIN;
+    case EventKind::Ttou: return SIGTTOU;
+    case EventKind::Stop: return SIGSTOP;
+    default: return 0;
+  }
+}
+
+struct Miss {
+  std::string check;
+  std::string details;
+  bool empty() const { return check.empty(); }
+};
+
+class Driver {
+ public:
+  Driver(Seat& seat, Seating seating, const Setup& setup, Trace& trace)
+      : seat_(seat), seating_(seating), setup_(setup), trace_(trace) {}
+
+  ~Driver() {
+    // Whatever happened, the scheduler runs and the terminal reads again.
+    if (state_.schedulerStopped) kill(setup_.scheduler->pid(), SIGCONT);
+    if (state_.stalled) seat_.Stall(false);
+  }
+
+  PlayResult Play(const std::vector<Event>& events) {
+    firstJob_ = setup_.scheduler->LastJobId();
+    std::string why;
+    if (!seat_.Start(why)) {
+      Fail("start", "the program did not start", why);
+      return Result();
+    }
+    twin_ = RunTwin({});
+    if (!ExpectForeground("start")) return Result();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (!Allowed(seating_, state_, events[i])) {
+        trace_.Line("  (" + FormatEvent(events[i]) + " skipped: it makes no sense here)");
+        continue;
+      }
+      index_ = static_cast<int>(i);
+      if (!Step(events[i])) return Result();
+    }
+    index_ = -1;
+    for (int step = 0; step < 16 && state_.where != Where::Ended; ++step) {
+      Event event = ToTheEnd();
+      trace_.Line("  (to the end)");
+      if (!Step(event)) return Result();
+    }
+    if (state_.where != Where::Ended) Fail("the end", "the program could not be brought to its end", "");
+    return Result();
+  }
+
+ private:
+  PlayResult Result() const { return {failure_, played_}; }
+
+  // The next event on the way to the program's end.
+  Event ToTheEnd() const {
+    if (state_.schedulerStopped) return Event{EventKind::SchedulerContinue};
+    if (state_.stalled) return Event{EventKind::Release};
+    if (state_.where != Where::Foreground) {
+      return Event{seating_ == Seating::Shell ? EventKind::Fg : EventKind::Cont};
+    }
+    if (state_.small()) return Event{EventKind::Size, {}, 80, 25};
+    return Event{EventKind::Keys, PromptOf(twin_) == Prompt::AnyKey ? Text("x") : Named("C-\\")};
+  }
+
+  void Push(std::vector<Key> keys) {
+    bursts_.push_back(std::move(keys));
+    twin_ = RunTwin(bursts_);
+  }
+
+  bool Step(const Event& event) {
+    ++played_;
+    std::string at = FormatEvent(event);
+    trace_.Line("> " + at);
+    int prompts = seat_.Prompts();
+    Where before = state_.where;
+    switch (event.kind) {
+      case EventKind::Keys: {
+        bool pressAgain = PromptOf(twin_) == Prompt::AnyKey;
+        Push(TwinKeys(event.burst));
+        seat_.Send(BurstBytes(event.burst));
+        trace_.Line("  sent " + Printable(BurstBytes(event.burst)));
+        Apply(seating_, state_, event);
+        if (state_.where == Where::Stopped) return ExpectStopped(at, true, prompts);
+        if (state_.held) {
+          held_ = Held{at, pressAgain, prompts};
+          return true;
+        }
+        return Answered(at, pressAgain, prompts);
+      }
+      case EventKind::Fg:
+        seat_.Type("fg");
+        Apply(seating_, state_, event);
+        pauseMark_.reset();
+        if (state_.where == Where::Ended) return ExpectEnd(at, 128 + state_.pendingSignal, false, false, prompts);
+        return ExpectForeground(at);
+      case EventKind::Bg:
+        seat_.Type("bg");
+        Apply(seating_, state_, event);
+        return ExpectBackground(at, true, prompts);
+      case EventKind::Tstp:
+      case EventKind::Ttin:
+      case EventKind::Ttou:
+      case EventKind::Stop:
+        seat_.Signal(SignalOf(event.kind));
+        Apply(seating_, state_, event);
+        if (seating_ == Seating::Shell) return ExpectStopped(at, before == Where::Foreground, prompts);
+        return event.kind == EventKind::Stop ? ExpectStillStopped(at) : ExpectForeground(at);
+      case EventKind::Cont:
+        seat_.Signal(SIGCONT);
+        Apply(seating_, state_, event);
+        if (state_.where == Where::Foreground) {
+          pauseMark_.reset();
+          return ExpectForeground(at);
+        }
+        return ExpectBackground(at, false, prompts);
+      case EventKind::Interrupt:
+        Push({Key{platform::KeyCode::Break}});
+        seat_.Signal(SIGINT);
+        return ExpectForeground(at);
+      case EventKind::Winch:
+        for (int i = 0; i < event.a; ++i) {
+          seat_.Signal(SIGWINCH);
+          Sleep(milliseconds(2));
+        }
+        return Settle(at, prompts);
+      case EventKind::Size:
+        seat_.Resize(event.a, event.b);
+        Apply(seating_, state_, event);
+        return Settle(at, prompts);
+      case EventKind::Terminate:
+        seat_.Signal(event.a);
+        Apply(seating_, state_, event);
+        if (state_.pendingSignal != 0) return ExpectStillStopped(at);
+        held_.reset();
+        return ExpectEnd(at, 128 + event.a, false, false, prompts);
+      case EventKind::SchedulerStop:
+        kill(setup_.scheduler->pid(), SIGSTOP);
+        Apply(seating_, state_, event);
+        return true;
+      case EventKind::SchedulerContinue:
+        Sleep(milliseconds(event.a));
+        kill(setup_.scheduler->pid(), SIGCONT);
+        Apply(seating_, state_, event);
+        return Unheld();
+      case EventKind::Stall:
+        seat_.Stall(true);
+        Apply(seating_, state_, event);
+        return true;
+      case EventKind::Release:
+        seat_.Stall(false);
+        Apply(seating_, state_, event);
+        return Unheld();
+      case EventKind::Wait:
+        Sleep(milliseconds(event.a));
+        return Settle(at, prompts);
+    }
+    return true;
+  }
+
+  // What a burst leads to: the end, when the twin ends, or a wait.
+  bool Answered(const std::string& at, bool pressAgain, int prompts) {
+    if (!twin_.ended) return ExpectForeground(at);
+    state_.where = Where::Ended;
+    return ExpectEnd(at, twin_.status, true, pressAgain, prompts);
+  }
+
+  // The burst sent while the scheduler was stopped or the output stalled is
+  // looked at once both run again.
+  bool Unheld() {
+    if (!held_ || state_.held) return true;
+    Held held = *held_;
+    held_.reset();
+    return Answered(held.at + " (held)", held.pressAgain, held.prompts);
+  }
+
+  // After an event that changes nothing of the twin's.
+  bool Settle(const std::string& at, int prompts) {
+    if (state_.held) return true;
+    switch (state_.where) {
+      case Where::Foreground: return ExpectForeground(at);
+      case Where::Stopped: return ExpectStillStopped(at);
+      case Where::Background: return ExpectBackground(at, false, prompts);
+      case Where::Ended: break;
+    }
+    return true;
+  }
+
+  bool Fail(const std::string& at, const std::string& check, const std::string& details) {
+    View view = seat_.Look();
+    failure_ = Failure{index_, at, check, details + (details.empty() || details.back() == '\n' ? "" : "\n") + Dump(view)};
+    trace_.Line("  FAILED: " + check);
+    return false;
+  }
+
+  Miss Mismatch(const View& view) const {
+    if (!view.raw) return {"the terminal is not in raw mode", ""};
+    if (!view.keypadAll) return {"keypad-transmit mode is off", ""};
+    if (twin_.paused && pauseMark_) {
+      if (view.output == *pauseMark_) return {};
+      return {"drawn while paused", std::to_string(view.output - *pauseMark_) + " bytes since the pause began\n"};
+    }
+    std::string rows;
+    int first = 1;
+    if (view.small()) {
+      std::string size = std::to_string(view.columns) + "x" + std::to_string(view.height);
+      bool said = false;
+      for (std::size_t row = 0; row < 2 && row < view.rows.size(); ++row) {
+        said = said || view.rows[row].find(size) != std::string::npos;
+      }
+      if (!said) return {"the top rows do not give the size " + size, ""};
+      first = 3;
+    }
+    for (int row = first; row <= view.height; ++row) {
+      std::string want = row <= 25 ? Clip(twin_.rows[static_cast<std::size_t>(row - 1)], view.columns) : "";
+      const std::string& shown = view.rows[static_cast<std::size_t>(row - 1)];
+      if (shown != want) rows += "  row " + std::to_string(row) + ": twin  '" + want + "'\n         shown '" + shown + "'\n";
+    }
+    if (!rows.empty()) return {"the screen differs from the twin's", rows};
+    if (view.small()) return {};
+    int row = std::min(twin_.cursorRow, 25);
+    int column = std::min(twin_.cursorColumn, 80);
+    if (row <= view.height && (view.cursorRow != row || view.cursorColumn != column)) {
+      return {"the cursor is not where the twin's is",
+              "  twin's at " + std::to_string(row) + "," + std::to_string(column) + "\n"};
+    }
+    if (view.cursorShown != twin_.cursorVisible) {
+      return {twin_.cursorVisible ? "the cursor is hidden" : "the cursor is shown", ""};
+    }
+    return {};
+  }
+
+  // The program answers: waiting for input, its keys read, the terminal as
+  // the twin's screen says and unchanged for a while.
+  bool ExpectForeground(const std::string& at) {
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    std::optional<View> candidate;
+    Clock::time_point candidateSince;
+    std::optional<Clock::time_point> stoppedSince;
+    for (;;) {
+      Activity activity = seat_.Program();
+      if (activity == Activity::Gone) return Fail(at, "the program ended", "");
+      if (activity == Activity::Stopped) {
+        if (!stoppedSince) stoppedSince = Clock::now();
+        if (Clock::now() - *stoppedSince > kStoppedForGood) return Fail(at, "the program stopped", "");
+      } else {
+        stoppedSince.reset();
+      }
+      View view = seat_.Look();
+      Miss miss = Mismatch(view);
+      bool idle = activity == Activity::Waiting && !seat_.InputPending();
+      if (miss.empty() && idle) {
+        if (candidate && *candidate == view && Clock::now() - candidateSince >= setup_.bounds.settle) {
+          Quiet(view);
+          return true;
+        }
+        if (!candidate || !(*candidate == view)) {
+          candidate = view;
+          candidateSince = Clock::now();
+        }
+      } else {
+        candidate.reset();
+      }
+      if (Clock::now() > deadline) {
+        if (!miss.empty()) return Fail(at, miss.check, miss.details);
+        return Fail(at, idle ? "the terminal did not settle"
+                             : activity == Activity::Waiting ? "keys sent were not read"
+                                                             : "the program did not come to wait for input",
+                    "");
+      }
+      Sleep(kPoll);
+    }
+  }
+
+  void Quiet(const View& view) {
+    if (twin_.paused) {
+      if (!pauseMark_) pauseMark_ = view.output;
+    } else {
+      pauseMark_.reset();
+    }
+    trace_.Line("  quiet" + std::string(twin_.paused ? ", paused" : "") + "\n" + Dump(view));
+  }
+
+  bool ExpectStopped(const std::string& at, bool fromForeground, int prompts) {
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    for (;;) {
+      Activity activity = seat_.Program();
+      if (activity == Activity::Gone) return Fail(at, "the program ended instead of stopping", "");
+      bool shellBack = !fromForeground || !seat_.HasShell() || (seat_.ShellHasTerminal() && seat_.Prompts() > prompts);
+      if (activity == Activity::Stopped && shellBack) break;
+      if (Clock::now() > deadline) {
+        return Fail(at, activity == Activity::Stopped ? "the shell did not get the terminal back"
+                                                      : "the program did not stop",
+                    "");
+      }
+      Sleep(kPoll);
+    }
+    if (!seat_.HasShell()) return true;
+    View view = seat_.Look();
+    if (state_.cleanStop && view.keypadAny) return Fail(at, "keypad-transmit mode left on while stopped", "");
+    if (state_.cleanStop && !view.cursorShown) return Fail(at, "the cursor left hidden while stopped", "");
+    std::string modes = seat_.ShellModesDiffer();
+    if (!modes.empty()) return Fail(at, "the shell's terminal modes differ while stopped", modes);
+    trace_.Line("  stopped\n" + Dump(view));
+    return true;
+  }
+
+  bool ExpectStillStopped(const std::string& at) {
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    while (seat_.Program() != Activity::Stopped) {
+      if (seat_.Program() == Activity::Gone) return Fail(at, "the program ended while stopped", "");
+      if (Clock::now() > deadline) return Fail(at, "the program did not stay stopped", "");
+      Sleep(kPoll);
+    }
+    trace_.Line("  stopped");
+    return true;
+  }
+
+  // In the background the program leaves the terminal to the shell.
+  bool ExpectBackground(const std::string& at, bool afterBg, int prompts) {
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    while (!(seat_.ShellHasTerminal() && (!afterBg || seat_.Prompts() > prompts))) {
+      if (seat_.Program() == Activity::Gone) return Fail(at, "the program ended in the background", "");
+      if (Clock::now() > deadline) return Fail(at, "the shell did not get the terminal back", "");
+      Sleep(kPoll);
+    }
+    Sleep(kInTheBackground);
+    if (seat_.Program() == Activity::Gone) return Fail(at, "the program ended in the background", "");
+    View view = seat_.Look();
+    if (view.keypadAny) return Fail(at, "keypad-transmit mode on while in the background", "");
+    if (!view.cursorShown) return Fail(at, "the cursor hidden while in the background", "");
+    std::string modes = seat_.ShellModesDiffer();
+    if (!modes.empty()) return Fail(at, "the shell's terminal modes differ while in the background", modes);
+    trace_.Line("  in the background\n" + Dump(view));
+    return true;
+  }
+
+  bool ExpectEnd(const std::string& at, int status, bool twinEnd, bool pressAgain, int prompts) {
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    auto pressed = Clock::now();
+    while (seat_.Program() != Activity::Gone) {
+      if (Clock::now() > deadline) return Fail(at, "the program did not end", "");
+      if (pressAgain && Clock::now() - pressed > kPressAgain && seat_.Program() == Activity::Waiting) {
+        seat_.Send(kPressAgainKey);
+        trace_.Line("  the key pressed again: it came too soon after the stop");
+        pressed = Clock::now();
+      }
+      Sleep(kPoll);
+    }
+    if (state_.stalled) {
+      seat_.Stall(false);
+      state_.stalled = false;
+    }
+    state_.where = Where::Ended;
+    if (seat_.HasShell()) {
+      while (!(seat_.ShellHasTerminal() && seat_.Prompts() > prompts)) {
+        if (Clock::now() > deadline) return Fail(at, "the shell did not show its prompt after the end", "");
+        Sleep(kPoll);
+      }
+    }
+    std::optional<int> got = seat_.Status();
+    if (got != status) {
+      return Fail(at, "the exit status is not the expected one",
+                  "  expected " + std::to_string(status) + ", got " + (got ? std::to_string(*got) : "none"));
+    }
+    View view = seat_.Look();
+    for (int tries = 0; seat_.HasShell() && tries < 50; ++tries) {
+      // The prompt may still be on its way.
+      if (!view.rows.empty() && std::find(view.rows.begin(), view.rows.end(), "$") != view.rows.end()) break;
+      Sleep(milliseconds(20));
+      view = seat_.Look();
+    }
+    if (seat_.HasShell() && !ShellPromptClean(view)) {
+      return Fail(at, "what was typed to the program reached the shell", "");
+    }
+    if (twinEnd && !view.small()) {
+      std::string rows = ScreenAtTheEnd(view);
+      if (!rows.empty()) return Fail(at, "the screen left at the end differs from the twin's", rows);
+    }
+    if (view.keypadAny) return Fail(at, "keypad-transmit mode left on at the end", "");
+    if (!view.cursorShown) return Fail(at, "the cursor left hidden at the end", "");
+    std::string modes = seat_.HasShell() ? seat_.ShellModesDiffer() : seat_.ModesDiffer();
+    if (!modes.empty()) return Fail(at, "the terminal is not as the program found it", modes);
+    if (!PrintedAsTheTwin(at)) return false;
+    trace_.Line("  ended with " + std::to_string(status) + "\n" + Dump(view));
+    return true;
+  }
+
+  // The shell's prompt, alone on the last row that shows anything, the
+  // cursor after it.
+  static bool ShellPromptClean(const View& view) {
+    int last = static_cast<int>(view.rows.size());
+    while (last > 0 && view.rows[static_cast<std::size_t>(last - 1)].empty()) --last;
+    return last > 0 && view.rows[static_cast<std::size_t>(last - 1)] == "$" && view.cursorRow == last &&
+           view.cursorColumn == 3;
+  }
+
+  // The rows above the shell's prompt are the twin's last screen.
+  std::string ScreenAtTheEnd(const View& view) const {
+    int prompt = twin_.cursorColumn == 1 ? twin_.cursorRow : twin_.cursorRow + 1;
+    if (!seat_.HasShell()) prompt = 26;
+    std::string rows;
+    for (int row = 1; row < prompt && row <= view.height && row <= 25; ++row) {
+      const std::string& want = twin_.rows[static_cast<std::size_t>(row - 1)];
+      const std::string& shown = view.rows[static_cast<std::size_t>(row - 1)];
+      if (shown != want) rows += "  row " + std::to_string(row) + ": twin  '" + want + "'\n         shown '" + shown + "'\n";
+    }
+    if (seat_.HasShell() && prompt <= view.height && view.rows[static_cast<std::size_t>(prompt - 1)] != "$") {
+      rows += "  the shell's prompt is not on row " + std::to_string(prompt) + "\n";
+    }
+    return rows;
+  }
+
+  bool PrintedAsTheTwin(const std::string& at) {
+    const std::vector<TwinJob>& want = twin_.printed;
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    std::vector<print_test::CapturedJob> jobs = setup_.scheduler->PrintedAfter(firstJob_);
+    while (jobs.size() < want.size() && Clock::now() < deadline) {
+      Sleep(milliseconds(50));
+      jobs = setup_.scheduler->PrintedAfter(firstJob_);
+    }
+    std::string differ;
+    if (jobs.size() != want.size()) {
+      differ = "  the twin printed " + std::to_string(want.size()) + " jobs, the print system got " +
+               std::to_string(jobs.size()) + "\n";
+    }
+    for (std::size_t i = 0; i < std::min(jobs.size(), want.size()); ++i) {
+      if (jobs[i].text != want[i].text) {
+        differ += "  job " + std::to_string(i + 1) + ": twin  '" + Printable(want[i].text) + "'\n         printed '" +
+                  Printable(jobs[i].text) + "'\n";
+      }
+      if (jobs[i].title != want[i].title) {
+        differ += "  job " + std::to_string(i + 1) + " titled '" + jobs[i].title + "', the twin's '" + want[i].title + "'\n";
+      }
+    }
+    if (!differ.empty()) return Fail(at, "the print jobs are not the twin's", differ);
+    return true;
+  }
+
+  struct Held {
+    std::string at;
+    bool pressAgain;
+    int prompts;
+  };
+
+  Seat& seat_;
+  Seating seating_;
+  const Setup& setup_;
+  Trace& trace_;
+  JobState state_;
+  std::vector<std::vector<Key>> bursts_;
+  TwinState twin_;
+  // The terminal's output when the pause began (or the screen came back).
+  std::optional<std::size_t> pauseMark_;
+  std::optional<Held> held_;
+  std::optional<Failure> failure_;
+  int firstJob_ = 0;
+  int played_ = 0;
+  int index_ = -1;
+};
+
+}  // namespace
+
+void Trace::Line(const std::string& line) {
+  text_ += line;
+  text_ += '\n';
+  if (echo_) std::printf("%s\n", line.c_str());
+}
+
+PlayResult Play(const Sequence& sequence, const Setup& setup, Trace& trace) {
+  std::unique_ptr<Seat> seat;
+  if (sequence.seating == Seating::Shell) {
+    seat = std::make_unique<ShellSeat>(setup.binary, setup.printing);
+  } else {
+    seat = std::make_unique<PtySeat>(setup.binary, setup.printing);
+  }
+  trace.Line(FormatSequence(sequence));
+  return Driver(*seat, sequence.seating, setup, trace).Play(sequence.events);
+}
+
+}  // namespace zavelo::explore

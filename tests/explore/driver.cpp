@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -151,12 +152,14 @@ class Driver {
         seat_.Send(BurstBytes(event.burst));
         trace_.Line("  sent " + Printable(BurstBytes(event.burst)));
         Apply(seating_, state_, event);
-        if (state_.where == Where::Stopped) return ExpectStopped(at, true, prompts);
         if (state_.held) {
           held_ = Held{at, pressAgain, prompts};
           return true;
         }
-        return Answered(at, pressAgain, prompts);
+        // Keys that end the program before the suspend key in the same
+        // burst: it ends, or it stops first and ends once brought back.
+        if (twin_.ended || state_.where != Where::Stopped) return Answered(at, pressAgain, prompts);
+        return ExpectStopped(at, true, prompts);
       }
       case EventKind::Fg:
         seat_.Type("fg");
@@ -235,10 +238,12 @@ class Driver {
     return ExpectEnd(at, twin_.status, true, pressAgain, prompts);
   }
 
-  // The burst sent while the scheduler was stopped or the output stalled is
-  // looked at once both run again.
+  // While the scheduler is stopped or the output stalled, the program may
+  // wait for either: it is looked at once both run again, with the burst
+  // sent meanwhile.
   bool Unheld() {
-    if (!held_ || state_.held) return true;
+    if (state_.stalled || state_.schedulerStopped) return true;
+    if (!held_) return ExpectForeground("the continue");
     Held held = *held_;
     held_.reset();
     return Answered(held.at + " (held)", held.pressAgain, held.prompts);
@@ -246,7 +251,7 @@ class Driver {
 
   // After an event that changes nothing of the twin's.
   bool Settle(const std::string& at, int prompts) {
-    if (state_.held) return true;
+    if (state_.stalled || state_.schedulerStopped) return true;
     switch (state_.where) {
       case Where::Foreground: return ExpectForeground(at);
       case Where::Stopped: return ExpectStillStopped(at);
@@ -263,6 +268,30 @@ class Driver {
     return false;
   }
 
+  // The twin's row as a terminal of the view's size shows it.
+  std::string Wanted(int row, const View& view) const {
+    return row <= 25 ? Clip(twin_.rows[static_cast<std::size_t>(row - 1)], view.columns) : "";
+  }
+
+  // The columns and the rows, in that order, as numbers of their own.
+  static bool GivesSize(const std::string& text, int columns, int rows) {
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < text.size();) {
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+        ++i;
+        continue;
+      }
+      std::size_t end = text.find_first_not_of("0123456789", i);
+      if (end == std::string::npos) end = text.size();
+      numbers.push_back(std::stoi(text.substr(i, end - i)));
+      i = end;
+    }
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
+      if (numbers[i] == columns && numbers[i + 1] == rows) return true;
+    }
+    return false;
+  }
+
   Miss Mismatch(const View& view) const {
     if (!view.raw) return {"the terminal is not in raw mode", ""};
     if (!view.keypadAll) return {"keypad-transmit mode is off", ""};
@@ -270,19 +299,23 @@ class Driver {
       if (view.output == *pauseMark_) return {};
       return {"drawn while paused", std::to_string(view.output - *pauseMark_) + " bytes since the pause began\n"};
     }
-    std::string rows;
     int first = 1;
     if (view.small()) {
-      std::string size = std::to_string(view.columns) + "x" + std::to_string(view.height);
-      bool said = false;
-      for (std::size_t row = 0; row < 2 && row < view.rows.size(); ++row) {
-        said = said || view.rows[row].find(size) != std::string::npos;
+      // The notice: the top rows that are not the twin's, at most three.
+      int notice = 1;
+      while (notice < 3 && notice < view.height && view.rows[static_cast<std::size_t>(notice)] != Wanted(notice + 1, view)) {
+        ++notice;
       }
-      if (!said) return {"the top rows do not give the size " + size, ""};
-      first = 3;
+      std::string text;
+      for (int row = 0; row < notice; ++row) text += view.rows[static_cast<std::size_t>(row)] + "\n";
+      if (!GivesSize(text, view.columns, view.height)) {
+        return {"the top rows do not give the size " + std::to_string(view.columns) + "x" + std::to_string(view.height), ""};
+      }
+      first = notice + 1;
     }
+    std::string rows;
     for (int row = first; row <= view.height; ++row) {
-      std::string want = row <= 25 ? Clip(twin_.rows[static_cast<std::size_t>(row - 1)], view.columns) : "";
+      std::string want = Wanted(row, view);
       const std::string& shown = view.rows[static_cast<std::size_t>(row - 1)];
       if (shown != want) rows += "  row " + std::to_string(row) + ": twin  '" + want + "'\n         shown '" + shown + "'\n";
     }
@@ -397,8 +430,9 @@ class Driver {
     Sleep(kInTheBackground);
     if (seat_.Program() == Activity::Gone) return Fail(at, "the program ended in the background", "");
     View view = seat_.Look();
-    if (view.keypadAny) return Fail(at, "keypad-transmit mode on while in the background", "");
-    if (!view.cursorShown) return Fail(at, "the cursor hidden while in the background", "");
+    // After SIGSTOP nothing could give the terminal back.
+    if (state_.cleanStop && view.keypadAny) return Fail(at, "keypad-transmit mode on while in the background", "");
+    if (state_.cleanStop && !view.cursorShown) return Fail(at, "the cursor hidden while in the background", "");
     std::string modes = seat_.ShellModesDiffer();
     if (!modes.empty()) return Fail(at, "the shell's terminal modes differ while in the background", modes);
     trace_.Line("  in the background\n" + Dump(view));
@@ -408,12 +442,23 @@ class Driver {
   bool ExpectEnd(const std::string& at, int status, bool twinEnd, bool pressAgain, int prompts) {
     auto deadline = Clock::now() + setup_.bounds.progress;
     auto pressed = Clock::now();
-    while (seat_.Program() != Activity::Gone) {
+    std::optional<Clock::time_point> stoppedSince;
+    bool broughtBack = false;
+    for (Activity activity; (activity = seat_.Program()) != Activity::Gone;) {
       if (Clock::now() > deadline) return Fail(at, "the program did not end", "");
-      if (pressAgain && Clock::now() - pressed > kPressAgain && seat_.Program() == Activity::Waiting) {
+      if (pressAgain && Clock::now() - pressed > kPressAgain && activity == Activity::Waiting) {
         seat_.Send(kPressAgainKey);
         trace_.Line("  the key pressed again: it came too soon after the stop");
         pressed = Clock::now();
+      }
+      if (activity != Activity::Stopped) stoppedSince.reset();
+      if (activity == Activity::Stopped && !stoppedSince) stoppedSince = Clock::now();
+      if (stoppedSince && Clock::now() - *stoppedSince > kStoppedForGood && !broughtBack && seat_.HasShell() &&
+          seat_.ShellHasTerminal() && seat_.Prompts() > prompts) {
+        trace_.Line("  stopped by the suspend key of its last burst: fg");
+        seat_.Type("fg");
+        prompts = seat_.Prompts();
+        broughtBack = true;
       }
       Sleep(kPoll);
     }
@@ -449,7 +494,7 @@ class Driver {
     }
     if (view.keypadAny) return Fail(at, "keypad-transmit mode left on at the end", "");
     if (!view.cursorShown) return Fail(at, "the cursor left hidden at the end", "");
-    std::string modes = seat_.HasShell() ? seat_.ShellModesDiffer() : seat_.ModesDiffer();
+    std::string modes = seat_.HasShell() ? seat_.ShellModesDiffer() : seat_.ModesDiffer(twinEnd);
     if (!modes.empty()) return Fail(at, "the terminal is not as the program found it", modes);
     if (!PrintedAsTheTwin(at)) return false;
     trace_.Line("  ended with " + std::to_string(status) + "\n" + Dump(view));
@@ -532,9 +577,12 @@ class Driver {
 }  // namespace
 
 void Trace::Line(const std::string& line) {
-  text_ += line;
-  text_ += '\n';
-  if (echo_) std::printf("%s\n", line.c_str());
+  auto ms = std::chrono::duration_cast<milliseconds>(Clock::now() - start_).count();
+  char stamp[24];
+  std::snprintf(stamp, sizeof stamp, "%6lld ", static_cast<long long>(ms));
+  std::string stamped = stamp + line + "\n";
+  text_ += stamped;
+  if (echo_) std::fputs(stamped.c_str(), stdout);
 }
 
 PlayResult Play(const Sequence& sequence, const Setup& setup, Trace& trace) {

@@ -45,7 +45,8 @@ struct Setup {
   Bounds bounds;
 };
 
-// What was played and seen; echoed as it happens when asked.
+// What was played and seen, each line after the time since the start;
+// echoed as it happens when asked.
 class Trace {
  public:
   explicit Trace(bool echo = false) : echo_(echo) {}
@@ -54,6 +55,7 @@ class Trace {
 
  private:
   bool echo_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::string text_;
 };
 

@@ -184,8 +184,11 @@ class Generator {
     return burst;
   }
 
+  // Keys that would end the program do not come before the suspend key:
+  // which of the two acts first is the program's to choose.
   Event Suspend() {
     Prompt prompt = PromptOf(twin_);
+    if (prompt == Prompt::AnyKey || prompt == Prompt::Closing) return Press(Named("C-z"));
     Burst before = Pick({Burst{}, Burst{}, Reply(prompt) + Named("Enter"), Text("ab")});
     return Press(before + Named("C-z"));
   }

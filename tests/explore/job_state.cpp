@@ -80,9 +80,11 @@ void Apply(Seating seating, JobState& state, const Event& event) {
     case EventKind::Tstp:
     case EventKind::Ttin:
     case EventKind::Ttou:
+      // Stopped in the background, the program has no terminal to give
+      // back: it is as the last stop left it.
       if (shell) {
+        state.cleanStop = state.where == Where::Foreground || state.cleanStop;
         state.where = Where::Stopped;
-        state.cleanStop = true;
       }
       break;
     case EventKind::Stop:

@@ -23,7 +23,8 @@ struct JobState {
   // A burst sent while the scheduler is stopped or the output stalled: its
   // result is looked at once they are continued or released.
   bool held = false;
-  // The last stop gave the terminal back (any stop but SIGSTOP).
+  // The terminal was given back at the last stop: any stop from the
+  // foreground but SIGSTOP, which cannot be caught.
   bool cleanStop = true;
   // An ending signal waits for the stopped program to be continued.
   int pendingSignal = 0;

@@ -37,6 +37,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A sequence that took this long has waited for something: its trace says what.
+constexpr double kSlow = 20;
+
 struct Options {
   std::vector<std::string> tables;
   int rounds = 1;
@@ -252,7 +255,8 @@ class Explorer {
           char took[32];
           std::snprintf(took, sizeof took, "%.1f s", seconds);
           Say("ok     " + task->label + (task->rounds > 1 ? " round " + std::to_string(round) : "") + ": " +
-              std::to_string(result.played) + " events, " + took);
+              std::to_string(result.played) + " events, " + took +
+              (seconds > kSlow ? "; slow, its trace:\n" + Indent(trace.text()) : ""));
           continue;
         }
         Failed(*task, *result.failure, trace, setup);
@@ -262,7 +266,8 @@ class Explorer {
   }
 
   void Failed(const Task& task, const Failure& failure, const Trace& trace, const Setup& setup) {
-    Say("FAILED " + task.label + " at " + failure.event + ": " + failure.check + "\n  " +
+    std::string where = failure.index >= 0 ? "event " + std::to_string(failure.index + 1) + ", " : "";
+    Say("FAILED " + task.label + " at " + where + failure.event + ": " + failure.check + "\n  " +
         FormatSequence(task.sequence) + "\n" + failure.details + (options_.verbose ? "" : "  trace:\n" + Indent(trace.text())));
     Found found{task.label, task.sequence, failure, std::nullopt};
     if (task.shrink && options_.shrinkSeconds > 0) {

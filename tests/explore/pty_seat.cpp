@@ -91,7 +91,6 @@ void PtySeat::Resize(int columns, int rows) {
 }
 
 void PtySeat::Stall(bool stalled) {
-  stalled_ = stalled;
   program_.StopOutput(stalled);
 }
 
@@ -102,8 +101,11 @@ std::optional<int> PtySeat::Status() {
   return WEXITSTATUS(*status);
 }
 
-std::string PtySeat::ModesDiffer() {
+// An ending signal may cut a frame the terminal had not read yet: only the
+// program's own end leaves whole frames behind.
+std::string PtySeat::ModesDiffer(bool ownEnd) {
   if (!program_.SettingsAsFound()) return "the terminal's modes are not those the program found";
+  if (!ownEnd) return {};
   testing::VtEmulator terminal(25, 80);
   terminal.Feed(program_.output());
   if (!terminal.faults.empty()) return "the terminal got output it cannot show: " + terminal.faults.front();

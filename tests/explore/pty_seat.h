@@ -23,7 +23,7 @@ class PtySeat final : public Seat {
   void Resize(int columns, int rows) override;
   void Stall(bool stalled) override;
   std::optional<int> Status() override;
-  std::string ModesDiffer() override;
+  std::string ModesDiffer(bool ownEnd) override;
 
  private:
   void ReadOutput();
@@ -31,7 +31,6 @@ class PtySeat final : public Seat {
   testing::PtyProcess program_;
   int columns_ = 80;
   int rows_ = 25;
-  bool stalled_ = false;
   std::string terminal_;  // the program's side of the terminal
 };
 

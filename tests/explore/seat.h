@@ -70,8 +70,9 @@ class Seat {
   // started, empty when nothing does.
   virtual std::string ShellModesDiffer() { return {}; }
 
-  // At the end, the terminal's modes as the program found them (the pty).
-  virtual std::string ModesDiffer() { return {}; }
+  // At the end, the terminal's modes as the program found them (the pty);
+  // after its own end, also nothing in its output a terminal cannot show.
+  virtual std::string ModesDiffer(bool) { return {}; }
 };
 
 }  // namespace zavelo::explore

@@ -22,10 +22,11 @@ namespace {
 std::atomic<int> gServers{0};
 
 // With keep false, standard output goes to /dev/null: a tmux server started
-// by the command would hold a pipe open for ever.
+// by the command would hold a pipe open for ever. For the same reason the
+// pipe is not inherited by what another thread starts meanwhile.
 std::string Spawn(const std::vector<std::string>& argv, int* status, bool keep) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (keep) {

@@ -29,6 +29,8 @@ constexpr auto kStoppedForGood = milliseconds(1500);
 constexpr auto kPressAgain = milliseconds(1500);
 // A program in the background gets this long to do whatever it does there.
 constexpr auto kInTheBackground = milliseconds(300);
+// Long enough for a shell to show what reached it.
+constexpr auto kShellMoment = milliseconds(300);
 constexpr const char* kPressAgainKey = "\x07";  // any key ends the wait; the shell ignores this one
 
 void Sleep(milliseconds time) { std::this_thread::sleep_for(time); }
@@ -148,12 +150,13 @@ class Driver {
     switch (event.kind) {
       case EventKind::Keys: {
         bool pressAgain = PromptOf(twin_) == Prompt::AnyKey;
+        TwinState before = twin_;
         Push(TwinKeys(event.burst));
         seat_.Send(BurstBytes(event.burst));
         trace_.Line("  sent " + Printable(BurstBytes(event.burst)));
         Apply(seating_, state_, event);
         if (state_.held) {
-          held_ = Held{at, pressAgain, prompts};
+          held_ = Held{at, pressAgain, prompts, before.printed};
           return true;
         }
         // Keys that end the program before the suspend key in the same
@@ -205,7 +208,8 @@ class Driver {
         seat_.Signal(event.a);
         Apply(seating_, state_, event);
         if (state_.pendingSignal != 0) return ExpectStillStopped(at);
-        held_.reset();
+        // A held burst that ends the program may end it before the signal does.
+        if (held_ && twin_.ended) return ExpectEnd(at, 128 + event.a, false, false, prompts, twin_.status);
         return ExpectEnd(at, 128 + event.a, false, false, prompts);
       case EventKind::SchedulerStop:
         kill(setup_.scheduler->pid(), SIGSTOP);
@@ -439,7 +443,8 @@ class Driver {
     return true;
   }
 
-  bool ExpectEnd(const std::string& at, int status, bool twinEnd, bool pressAgain, int prompts) {
+  bool ExpectEnd(const std::string& at, int status, bool twinEnd, bool pressAgain, int prompts,
+                 std::optional<int> orStatus = std::nullopt) {
     auto deadline = Clock::now() + setup_.bounds.progress;
     auto pressed = Clock::now();
     std::optional<Clock::time_point> stoppedSince;
@@ -474,19 +479,20 @@ class Driver {
       }
     }
     std::optional<int> got = seat_.Status();
-    if (got != status) {
+    if (got != status && (!orStatus || got != orStatus)) {
       return Fail(at, "the exit status is not the expected one",
                   "  expected " + std::to_string(status) + ", got " + (got ? std::to_string(*got) : "none"));
     }
     View view = seat_.Look();
-    for (int tries = 0; seat_.HasShell() && tries < 50; ++tries) {
-      // The prompt may still be on its way.
-      if (!view.rows.empty() && std::find(view.rows.begin(), view.rows.end(), "$") != view.rows.end()) break;
-      Sleep(milliseconds(20));
+    if (seat_.HasShell()) {
+      // Anything typed to the program that reached the shell would be on its
+      // line by now, or have run as a command and shown another prompt.
+      Sleep(kShellMoment);
       view = seat_.Look();
-    }
-    if (seat_.HasShell() && !ShellPromptClean(view)) {
-      return Fail(at, "what was typed to the program reached the shell", "");
+      if (seat_.Prompts() != prompts + 1 || !ShellPromptClean(view)) {
+        return Fail(at, "what was typed to the program reached the shell",
+                    "  " + std::to_string(seat_.Prompts() - prompts) + " prompts since the end\n");
+      }
     }
     if (twinEnd && !view.small()) {
       std::string rows = ScreenAtTheEnd(view);
@@ -496,18 +502,26 @@ class Driver {
     if (!view.cursorShown) return Fail(at, "the cursor left hidden at the end", "");
     std::string modes = seat_.HasShell() ? seat_.ShellModesDiffer() : seat_.ModesDiffer(twinEnd);
     if (!modes.empty()) return Fail(at, "the terminal is not as the program found it", modes);
-    if (!PrintedAsTheTwin(at)) return false;
+    // A burst held when an ending signal came may not have been acted on
+    // all through: its print jobs may be printed, or not.
+    std::vector<std::vector<TwinJob>> printed{twin_.printed};
+    if (held_ && !twinEnd) printed.push_back(held_->printedBefore);
+    held_.reset();
+    if (!PrintedAsTheTwin(at, printed)) return false;
     trace_.Line("  ended with " + std::to_string(status) + "\n" + Dump(view));
     return true;
   }
 
-  // The shell's prompt, alone on the last row that shows anything, the
-  // cursor after it.
+  // The shell's prompt begins the last row that shows anything, the cursor
+  // right after it: nothing typed on its line. (On a terminal too small for
+  // the program, the prompt may stand over what its last row showed.)
   static bool ShellPromptClean(const View& view) {
     int last = static_cast<int>(view.rows.size());
     while (last > 0 && view.rows[static_cast<std::size_t>(last - 1)].empty()) --last;
-    return last > 0 && view.rows[static_cast<std::size_t>(last - 1)] == "$" && view.cursorRow == last &&
-           view.cursorColumn == 3;
+    if (last == 0) return false;
+    const std::string& row = view.rows[static_cast<std::size_t>(last - 1)];
+    bool prompt = view.small() ? row.starts_with("$ ") || row == "$" : row == "$";
+    return prompt && view.cursorRow == last && view.cursorColumn == 3;
   }
 
   // The rows above the shell's prompt are the twin's last screen.
@@ -526,14 +540,25 @@ class Driver {
     return rows;
   }
 
-  bool PrintedAsTheTwin(const std::string& at) {
-    const std::vector<TwinJob>& want = twin_.printed;
+  // The jobs printed since the start are one of the lists the twin allows.
+  bool PrintedAsTheTwin(const std::string& at, const std::vector<std::vector<TwinJob>>& allowed) {
+    std::size_t fewest = allowed.front().size();
+    for (const std::vector<TwinJob>& jobs : allowed) fewest = std::min(fewest, jobs.size());
     auto deadline = Clock::now() + setup_.bounds.progress;
     std::vector<print_test::CapturedJob> jobs = setup_.scheduler->PrintedAfter(firstJob_);
-    while (jobs.size() < want.size() && Clock::now() < deadline) {
+    while (jobs.size() < fewest && Clock::now() < deadline) {
       Sleep(milliseconds(50));
       jobs = setup_.scheduler->PrintedAfter(firstJob_);
     }
+    std::string differ;
+    for (const std::vector<TwinJob>& want : allowed) {
+      differ = JobsDiffer(jobs, want);
+      if (differ.empty()) return true;
+    }
+    return Fail(at, "the print jobs are not the twin's", differ);
+  }
+
+  static std::string JobsDiffer(const std::vector<print_test::CapturedJob>& jobs, const std::vector<TwinJob>& want) {
     std::string differ;
     if (jobs.size() != want.size()) {
       differ = "  the twin printed " + std::to_string(want.size()) + " jobs, the print system got " +
@@ -548,14 +573,14 @@ class Driver {
         differ += "  job " + std::to_string(i + 1) + " titled '" + jobs[i].title + "', the twin's '" + want[i].title + "'\n";
       }
     }
-    if (!differ.empty()) return Fail(at, "the print jobs are not the twin's", differ);
-    return true;
+    return differ;
   }
 
   struct Held {
     std::string at;
     bool pressAgain;
     int prompts;
+    std::vector<TwinJob> printedBefore;
   };
 
   Seat& seat_;

@@ -47,7 +47,7 @@ bool ShellSeat::Start(std::string& why) {
   Type("export CUPS_SERVER=" + Quote(printing_.server) + " CUPS_SERVERROOT=" + Quote(printing_.serverRoot) +
        " HOME=" + Quote(printing_.home) + "; unset LPDEST PRINTER; PROMPT_COMMAND='echo $? >>" +
        shell_.dir.File("status") + "'; stty -g >" + shell_.dir.File("before"));
-  if (!AwaitFile("before") || StatusLines() < 1) {
+  if (!AwaitFile("before") || !AwaitFile("status")) {
     why = "the shell did not take its first command:\n" + shell_.pane.Dump();
     return false;
   }

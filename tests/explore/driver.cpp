@@ -136,9 +136,16 @@ class Driver {
     return Event{EventKind::Keys, PromptOf(twin_) == Prompt::AnyKey ? Text("x") : Named("C-\\")};
   }
 
+  // A burst that changes the twin's screen ended any pause it found, even
+  // if it pauses again: a new pause begins at its quiet point.
   void Push(std::vector<Key> keys) {
     bursts_.push_back(std::move(keys));
+    TwinState before = std::move(twin_);
     twin_ = RunTwin(bursts_);
+    if (twin_.rows != before.rows || twin_.cursorRow != before.cursorRow ||
+        twin_.cursorColumn != before.cursorColumn || twin_.cursorVisible != before.cursorVisible) {
+      pauseMark_.reset();
+    }
   }
 
   bool Step(const Event& event) {
@@ -150,13 +157,13 @@ class Driver {
     switch (event.kind) {
       case EventKind::Keys: {
         bool pressAgain = PromptOf(twin_) == Prompt::AnyKey;
-        TwinState before = twin_;
+        std::vector<TwinJob> printedBefore = twin_.printed;
         Push(TwinKeys(event.burst));
         seat_.Send(BurstBytes(event.burst));
         trace_.Line("  sent " + Printable(BurstBytes(event.burst)));
         Apply(seating_, state_, event);
         if (state_.held) {
-          held_ = Held{at, pressAgain, prompts, before.printed};
+          held_ = Held{at, pressAgain, prompts, printedBefore};
           return true;
         }
         // Keys that end the program before the suspend key in the same
@@ -508,7 +515,8 @@ class Driver {
     if (held_ && !twinEnd) printed.push_back(held_->printedBefore);
     held_.reset();
     if (!PrintedAsTheTwin(at, printed)) return false;
-    trace_.Line("  ended with " + std::to_string(status) + "\n" + Dump(view));
+    trace_.Line("  ended with " + std::to_string(*got) + ", " + std::to_string(twin_.printed.size()) +
+                " print jobs as the twin's\n" + Dump(view));
     return true;
   }
 

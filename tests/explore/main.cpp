@@ -51,6 +51,7 @@ struct Options {
   bool list = false;
   int workers = 0;
   double shrinkSeconds = 600;
+  int shrinkAtMost = 1000;  // failures shrunk in one run, each of another kind
   int attempts = 2;  // plays of a shrunk candidate before it is taken to pass
   std::string found;
   std::string binary;
@@ -77,7 +78,8 @@ struct Found {
                "explore: %s\n"
                "usage: explore [--cases FILE]... [--rounds R] [--seeds S,S...] [--seconds N] [--seed S]\n"
                "               [--play LINE]... [--verbose] [--list] [--workers N] [--shrink-seconds N]\n"
-               "               [--attempts N] [--found FILE] [--binary PATH] [--bound-ms N]\n",
+               "               [--shrink-at-most N] [--attempts N] [--found FILE] [--binary PATH]\n"
+               "               [--bound-ms N]\n",
                why.c_str());
   std::exit(2);
 }
@@ -123,6 +125,8 @@ Options Parse(int argc, char** argv) {
       options.workers = Number<int>(value(), "workers");
     } else if (arg == "--shrink-seconds") {
       options.shrinkSeconds = Number<double>(value(), "shrink seconds");
+    } else if (arg == "--shrink-at-most") {
+      options.shrinkAtMost = Number<int>(value(), "failures to shrink");
     } else if (arg == "--attempts") {
       options.attempts = Number<int>(value(), "attempts");
     } else if (arg == "--found") {
@@ -270,7 +274,7 @@ class Explorer {
     Say("FAILED " + task.label + " at " + where + failure.event + ": " + failure.check + "\n  " +
         FormatSequence(task.sequence) + "\n" + failure.details + (options_.verbose ? "" : "  trace:\n" + Indent(trace.text())));
     Found found{task.label, task.sequence, failure, std::nullopt};
-    if (task.shrink && options_.shrinkSeconds > 0) {
+    if (task.shrink && options_.shrinkSeconds > 0 && FirstOfItsKind(failure)) {
       auto until = Clock::now() + std::chrono::milliseconds(static_cast<long long>(options_.shrinkSeconds * 1000));
       int trials = 0;
       Trial trial = [&](const Sequence& candidate) -> std::optional<Failure> {
@@ -292,6 +296,17 @@ class Explorer {
     }
     std::lock_guard lock(mutex_);
     found_.push_back(std::move(found));
+  }
+
+  // A failure like one shrunk already is most likely the same fault.
+  bool FirstOfItsKind(const Failure& failure) {
+    std::lock_guard lock(mutex_);
+    if (static_cast<int>(shrunk_.size()) >= options_.shrinkAtMost) return false;
+    for (const Failure& earlier : shrunk_) {
+      if (SameFault(earlier, failure) && earlier.check == failure.check) return false;
+    }
+    shrunk_.push_back(failure);
+    return true;
   }
 
   void Report() {
@@ -333,6 +348,7 @@ class Explorer {
   std::atomic<int> sequences_{0};
   std::atomic<int> events_{0};
   std::vector<Found> found_;
+  std::vector<Failure> shrunk_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 # make test   build everything and run every test (installs what the tests need)
 # make bench  build and run the benchmarks
 # make fuzz   run every fuzz target for FUZZ_SECONDS seconds
+# make explore SECONDS=N [SEED=S]  play random orders of events against the program for N seconds
 # make install [DESTDIR=...] [PREFIX=...], make uninstall, make package
 #
 # run, install and package need only a C++ compiler and CMake. CMAKE_ARGS
@@ -11,6 +12,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SECONDS ?= 600
+SEED ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_ARGS ?=
@@ -18,7 +21,7 @@ FUZZERS := fuzz_key_decoder fuzz_line_editor fuzz_reply_field fuzz_redirected_in
 PROGRAMS := zavelo zavelo_printer_full zavelo_printer_missing zavelo_printer_denied \
 	zavelo_print zavelo_print_pantry zavelo_print_to_stderr
 
-.PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench install \
+.PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench explore install \
 	uninstall package install-check package-check clean
 
 all: build
@@ -106,6 +109,13 @@ fuzz-corpus: fuzz-build
 	  echo "== $$f over its seed corpus"; \
 	  ./$(FUZZ_BUILD)/tests/fuzz/$$f tests/fuzz/corpus/$$f/*; \
 	done
+
+# Fresh sequences for SECONDS seconds (from seed SEED on, when given); each
+# failure is shrunk and added to the table of faults not fixed yet. The last
+# line gives the sequences run, the events played and the failures found.
+explore: test-build
+	./$(BUILD)/tests/explore/explore --seconds $(SECONDS) $(if $(SEED),--seed $(SEED)) \
+	  --found tests/explore/unfixed.txt
 
 bench: deps
 	cmake -S . -B $(BUILD) -DZAVELO_BENCH=ON

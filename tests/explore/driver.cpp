@@ -474,7 +474,10 @@ class Driver {
       }
       Sleep(kPoll);
     }
-    if (state_.stalled) {
+    // A terminal that takes no output takes no restore either: once it
+    // reads again, it shows what it showed before the stall.
+    bool stalled = state_.stalled;
+    if (stalled) {
       seat_.Stall(false);
       state_.stalled = false;
     }
@@ -505,8 +508,8 @@ class Driver {
       std::string rows = ScreenAtTheEnd(view);
       if (!rows.empty()) return Fail(at, "the screen left at the end differs from the twin's", rows);
     }
-    if (view.keypadAny) return Fail(at, "keypad-transmit mode left on at the end", "");
-    if (!view.cursorShown) return Fail(at, "the cursor left hidden at the end", "");
+    if (!stalled && view.keypadAny) return Fail(at, "keypad-transmit mode left on at the end", "");
+    if (!stalled && !view.cursorShown) return Fail(at, "the cursor left hidden at the end", "");
     std::string modes = seat_.HasShell() ? seat_.ShellModesDiffer() : seat_.ModesDiffer(twinEnd);
     if (!modes.empty()) return Fail(at, "the terminal is not as the program found it", modes);
     // A burst held when an ending signal came may not have been acted on

@@ -73,14 +73,27 @@ struct Found {
   std::optional<Sequence> shrunk;
 };
 
+constexpr const char* kUsage =
+    "usage: explore [--cases FILE]... [--rounds R] [--seeds S,S...] [--seconds N] [--seed S]\n"
+    "               [--play LINE]... [--verbose] [--list] [--workers N] [--shrink-seconds N]\n"
+    "               [--shrink-at-most N] [--attempts N] [--found FILE] [--binary PATH]\n"
+    "               [--bound-ms N]\n"
+    "  --cases FILE        play every case of a table, --rounds times each\n"
+    "  --seeds S,S...      play the sequences these seeds make\n"
+    "  --seconds N         play fresh seeds for N seconds, from --seed S on if given\n"
+    "  --play LINE         play one sequence, written as in the tables\n"
+    "  --verbose           say what was sent and seen at each step (one worker)\n"
+    "  --list              print the sequences instead of playing them\n"
+    "  --workers N         sequences played at once (a quarter of the cores, at most 4)\n"
+    "  --shrink-seconds N  time to shrink each failing sequence (600)\n"
+    "  --shrink-at-most N  failures to shrink, each of another kind\n"
+    "  --attempts N        plays of a shrunk sequence before it is taken to pass (2)\n"
+    "  --found FILE        add each shrunk failing sequence to this table\n"
+    "  --binary PATH       the program (build/zavelo, or $ZAVELO_BUILD_DIR/zavelo)\n"
+    "  --bound-ms N        the longest wait for the program to answer (10000)\n";
+
 [[noreturn]] void Usage(const std::string& why) {
-  std::fprintf(stderr,
-               "explore: %s\n"
-               "usage: explore [--cases FILE]... [--rounds R] [--seeds S,S...] [--seconds N] [--seed S]\n"
-               "               [--play LINE]... [--verbose] [--list] [--workers N] [--shrink-seconds N]\n"
-               "               [--shrink-at-most N] [--attempts N] [--found FILE] [--binary PATH]\n"
-               "               [--bound-ms N]\n",
-               why.c_str());
+  std::fprintf(stderr, "explore: %s\n%s", why.c_str(), kUsage);
   std::exit(2);
 }
 
@@ -100,7 +113,10 @@ Options Parse(int argc, char** argv) {
       if (i + 1 >= argc) Usage(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--cases") {
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "--cases") {
       options.tables.push_back(value());
     } else if (arg == "--rounds") {
       options.rounds = Number<int>(value(), "rounds");
@@ -303,7 +319,7 @@ class Explorer {
     std::lock_guard lock(mutex_);
     if (static_cast<int>(shrunk_.size()) >= options_.shrinkAtMost) return false;
     for (const Failure& earlier : shrunk_) {
-      if (SameFault(earlier, failure) && earlier.check == failure.check) return false;
+      if (SameFault(earlier, failure)) return false;
     }
     shrunk_.push_back(failure);
     return true;
@@ -355,7 +371,15 @@ class Explorer {
 }  // namespace zavelo::explore
 
 int main(int argc, char** argv) {
-  signal(SIGPIPE, SIG_IGN);
+  // What the explorer starts (tmux, the shell, the program) starts as from
+  // a terminal: a signal ignored here, as in a job a script put in the
+  // background, would stay ignored in the program, and no break would come.
+  for (int signo : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGCONT, SIGPIPE}) {
+    signal(signo, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   zavelo::explore::Options options = zavelo::explore::Parse(argc, argv);
   return zavelo::explore::Explorer(std::move(options)).Run();
 }

@@ -35,9 +35,14 @@ pid_t Field(pid_t pid, std::size_t index) {
   return index < fields.size() ? static_cast<pid_t>(std::stol(fields[index])) : -1;
 }
 
+// The calls a thread waits in for something to arrive, a lock or a
+// condition among them; not a sleep for a time.
 bool WaitsForInput(long call) {
   switch (call) {
     case SYS_read:
+    case SYS_futex:
+    case SYS_rt_sigsuspend:
+    case SYS_rt_sigtimedwait:
     case SYS_poll:
     case SYS_ppoll:
     case SYS_select:

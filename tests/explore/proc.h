@@ -11,8 +11,9 @@
 namespace zavelo::explore {
 
 // The program's activity from its main thread: a thread asleep in a call
-// that waits for input (poll, select, read and their kin) waits; where the
-// call cannot be read, asleep is taken as waiting.
+// that waits for input (poll, select, read, a condition and their kin)
+// waits, one asleep for a time does not; where the call cannot be read,
+// asleep is taken as waiting.
 Activity ActivityOf(pid_t pid);
 
 // The process group, and the terminal's foreground group, of pid; -1 when

@@ -15,8 +15,7 @@ std::vector<Event> Without(const std::vector<Event>& events, std::size_t from, s
 }  // namespace
 
 bool SameFault(const Failure& a, const Failure& b) {
-  if (KindOf(a.event) != KindOf(b.event)) return false;
-  return KindOf(a.event) != "keys" || a.check == b.check;
+  return KindOf(a.event) == KindOf(b.event) && a.check == b.check;
 }
 
 // Events after the one that failed were never played; then ever smaller

@@ -14,8 +14,8 @@ namespace zavelo::explore {
 // Plays a sequence: its failure, if it fails.
 using Trial = std::function<std::optional<Failure>(const Sequence&)>;
 
-// Two failures are the same when they show at the same kind of event and,
-// for a burst, in the same check: a race shows after fg in more than one way.
+// Two failures are the same when the same check fails at the same kind of
+// event.
 bool SameFault(const Failure& a, const Failure& b);
 
 // From a sequence that failed with failure: shorter ones while time lasts.

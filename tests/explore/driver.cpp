@@ -91,7 +91,7 @@ class Driver {
 
   ~Driver() {
     // Whatever happened, the scheduler runs and the terminal reads again.
-    if (state_.schedulerStopped) kill(setup_.scheduler->pid(), SIGCONT);
+    if (state_.schedulerStopped) SignalScheduler(SIGCONT);
     if (state_.stalled) seat_.Stall(false);
   }
 
@@ -124,6 +124,10 @@ class Driver {
 
  private:
   PlayResult Result() const { return {failure_, played_}; }
+
+  void SignalScheduler(int signo) const {
+    if (setup_.scheduler->pid() > 0) kill(setup_.scheduler->pid(), signo);
+  }
 
   // The next event on the way to the program's end.
   Event ToTheEnd() const {
@@ -219,12 +223,12 @@ class Driver {
         if (held_ && twin_.ended) return ExpectEnd(at, 128 + event.a, false, false, prompts, twin_.status);
         return ExpectEnd(at, 128 + event.a, false, false, prompts);
       case EventKind::SchedulerStop:
-        kill(setup_.scheduler->pid(), SIGSTOP);
+        SignalScheduler(SIGSTOP);
         Apply(seating_, state_, event);
         return true;
       case EventKind::SchedulerContinue:
         Sleep(milliseconds(event.a));
-        kill(setup_.scheduler->pid(), SIGCONT);
+        SignalScheduler(SIGCONT);
         Apply(seating_, state_, event);
         return Unheld();
       case EventKind::Stall:
@@ -320,7 +324,8 @@ class Driver {
       std::string text;
       for (int row = 0; row < notice; ++row) text += view.rows[static_cast<std::size_t>(row)] + "\n";
       if (!GivesSize(text, view.columns, view.height)) {
-        return {"the top rows do not give the size " + std::to_string(view.columns) + "x" + std::to_string(view.height), ""};
+        return {"the top rows do not give the terminal's size",
+                "  the terminal is " + std::to_string(view.columns) + "x" + std::to_string(view.height) + "\n"};
       }
       first = notice + 1;
     }

@@ -125,11 +125,11 @@ class Generator {
     switch (kind) {
       case 0: {
         Burst reply = Reply(prompt) + Named("Enter");
-        if (Chance(20)) reply = Typing() + Named("Home") + Named("C-End") + reply;
+        if (Chance(20)) reply = Typing(false) + Named("Home") + Named("C-End") + reply;
         if (Chance(10)) reply = reply + Pick({Named("C-s"), Named("C-p"), Text("7")});
         return Press(reply);
       }
-      case 1: return Press(Typing());
+      case 1: return Press(Typing(true));
       case 2:
         return Press(Pick({Named("C-s"), Named("C-s"), Text("12") + Named("C-s"), Named("C-s") + Text("3"),
                            Reply(prompt) + Named("Enter") + Named("C-s")}));
@@ -161,9 +161,9 @@ class Generator {
     }
   }
 
-  // Characters and editing keys; Esc only last, where nothing can make it
-  // the start of another key.
-  Burst Typing() {
+  // Characters and editing keys; Esc only last in the burst, where nothing
+  // can make it the start of another key (Esc then x is Alt+x).
+  Burst Typing(bool lastInBurst) {
     Burst burst;
     int count = Between(1, 6);
     for (int i = 0; i < count; ++i) {
@@ -173,7 +173,7 @@ class Generator {
         burst = burst + Named(PickFrom(kTypingNames));
       }
     }
-    if (Chance(12)) burst = burst + Named("Esc");
+    if (lastInBurst && Chance(12)) burst = burst + Named("Esc");
     return burst;
   }
 

@@ -8,10 +8,12 @@ bool Anywhere(EventKind kind) {
   return kind == EventKind::Size || kind == EventKind::Winch || kind == EventKind::Wait;
 }
 
-// The suspend key ends its burst: what would follow it goes to a stopped job.
-bool SuspendLastIfAny(const Burst& burst) {
+// The suspend key ends its burst: what would follow it goes to a stopped
+// job. So does Esc: with a key after it, it is another key (Esc then x is
+// Alt+x), and the twin would be given two.
+bool LastIfAny(const Burst& burst) {
   for (std::size_t i = 0; i + 1 < burst.size(); ++i) {
-    if (burst[i].suspends()) return false;
+    if (burst[i].suspends() || (burst[i].named != nullptr && burst[i].named->name == "Esc")) return false;
   }
   return true;
 }
@@ -20,7 +22,7 @@ bool SuspendLastIfAny(const Burst& burst) {
 // events that need no answer, an ending signal, and the continue.
 bool AllowedWhileHolding(const JobState& state, const Event& event) {
   switch (event.kind) {
-    case EventKind::Keys: return !state.held && !Suspends(event.burst);
+    case EventKind::Keys: return !state.held && !Suspends(event.burst) && LastIfAny(event.burst);
     case EventKind::SchedulerContinue: return state.schedulerStopped;
     case EventKind::Release: return state.stalled;
     case EventKind::Terminate: return true;
@@ -40,7 +42,7 @@ bool Allowed(Seating seating, const JobState& state, const Event& event) {
   if (state.pendingSignal != 0) return event.kind == EventKind::Fg || Anywhere(event.kind);
   bool foreground = where == Where::Foreground;
   switch (event.kind) {
-    case EventKind::Keys: return foreground && SuspendLastIfAny(event.burst);
+    case EventKind::Keys: return foreground && LastIfAny(event.burst);
     case EventKind::Fg: return shell && (where == Where::Stopped || where == Where::Background);
     case EventKind::Bg: return shell && where == Where::Stopped;
     case EventKind::Tstp:

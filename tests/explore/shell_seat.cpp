@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -73,6 +74,7 @@ View ShellSeat::Look() {
       "#{cursor_x} #{cursor_y} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag} #{pane_width} #{pane_height}"));
   int x = 0, y = 0, cursor = 0, keypad = 0, keypadCursor = 0;
   flags >> x >> y >> cursor >> keypad >> keypadCursor >> view.columns >> view.height;
+  view.rows.resize(static_cast<std::size_t>(std::max(view.height, 0)));
   view.cursorColumn = x + 1;
   view.cursorRow = y + 1;
   view.cursorShown = cursor == 1;

@@ -3,7 +3,7 @@
 // twin is given for it), and the text form of both, which the case tables
 // and the command line use:
 //
-//   keys("12"<Left><Enter>) size:70x20 ctrl-z... fg sched-cont:800
+//   keys("12"<Left><Enter>) size:70x20 keys(<C-z>) bg fg
 //
 // A burst is written in one go, as a terminal sends the keys of one paste or
 // of fast typing; its text runs are quoted, its other keys named in <>.

@@ -290,7 +290,9 @@ class Explorer {
     Say("FAILED " + task.label + " at " + where + failure.event + ": " + failure.check + "\n  " +
         FormatSequence(task.sequence) + "\n" + failure.details + (options_.verbose ? "" : "  trace:\n" + Indent(trace.text())));
     Found found{task.label, task.sequence, failure, std::nullopt};
-    if (task.shrink && options_.shrinkSeconds > 0 && FirstOfItsKind(failure)) {
+    std::optional<std::size_t> claim;
+    if (task.shrink && options_.shrinkSeconds > 0) claim = ClaimShrink(task.sequence, failure);
+    if (claim) {
       auto until = Clock::now() + std::chrono::milliseconds(static_cast<long long>(options_.shrinkSeconds * 1000));
       int trials = 0;
       Trial trial = [&](const Sequence& candidate) -> std::optional<Failure> {
@@ -303,6 +305,10 @@ class Explorer {
         return std::nullopt;
       };
       found.shrunk = Shrink(task.sequence, failure, trial, until);
+      {
+        std::lock_guard lock(mutex_);
+        shrunk_[*claim].sequence = found.shrunk;
+      }
       Say("shrunk " + task.label + " in " + std::to_string(trials) + " plays to\n  " + FormatSequence(*found.shrunk));
       if (!options_.found.empty() &&
           AppendCase(options_.found, failure.event.substr(0, failure.event.find_first_of("(:")) + ": " + failure.check,
@@ -314,15 +320,18 @@ class Explorer {
     found_.push_back(std::move(found));
   }
 
-  // A failure like one shrunk already is most likely the same fault.
-  bool FirstOfItsKind(const Failure& failure) {
+  // A failure is shrunk unless a sequence shrunk already, of the same
+  // fault, is inside it; its place among the shrunk ones, if it is.
+  std::optional<std::size_t> ClaimShrink(const Sequence& sequence, const Failure& failure) {
     std::lock_guard lock(mutex_);
-    if (static_cast<int>(shrunk_.size()) >= options_.shrinkAtMost) return false;
-    for (const Failure& earlier : shrunk_) {
-      if (SameFault(earlier, failure)) return false;
+    if (static_cast<int>(shrunk_.size()) >= options_.shrinkAtMost) return std::nullopt;
+    for (const Shrunk& earlier : shrunk_) {
+      if (SameFault(earlier.failure, failure) && earlier.sequence && Within(sequence, failure, *earlier.sequence)) {
+        return std::nullopt;
+      }
     }
-    shrunk_.push_back(failure);
-    return true;
+    shrunk_.push_back({failure, std::nullopt});
+    return shrunk_.size() - 1;
   }
 
   void Report() {
@@ -364,7 +373,11 @@ class Explorer {
   std::atomic<int> sequences_{0};
   std::atomic<int> events_{0};
   std::vector<Found> found_;
-  std::vector<Failure> shrunk_;
+  struct Shrunk {
+    Failure failure;
+    std::optional<Sequence> sequence;  // once shrunk
+  };
+  std::vector<Shrunk> shrunk_;
 };
 
 }  // namespace

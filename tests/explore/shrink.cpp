@@ -45,6 +45,20 @@ bool SameFault(const Failure& a, const Failure& b) {
   return KindOf(a.event) == KindOf(b.event) && a.check == b.check;
 }
 
+bool Within(const Sequence& longer, const Failure& failure, const Sequence& shrunk) {
+  if (longer.seating != shrunk.seating) return false;
+  std::size_t end = failure.index >= 0 ? static_cast<std::size_t>(failure.index) + 1 : longer.events.size();
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < end && i < longer.events.size() && next < shrunk.events.size(); ++i) {
+    const Event& want = shrunk.events[next];
+    const Event& have = longer.events[i];
+    bool alike = want.kind == have.kind &&
+                 (want.kind != EventKind::Keys || FormatBurst(want.burst) == FormatBurst(have.burst));
+    if (alike) ++next;
+  }
+  return next == shrunk.events.size();
+}
+
 // Events after the one that failed were never played. Then whole events
 // are left out, and then keys from the bursts that are left.
 Sequence Shrink(const Sequence& failed, const Failure& failure, const Trial& trial, Clock::time_point until) {

@@ -18,6 +18,12 @@ using Trial = std::function<std::optional<Failure>(const Sequence&)>;
 // event.
 bool SameFault(const Failure& a, const Failure& b);
 
+// The events of shrunk, in order, among those of longer up to where it
+// failed: bursts alike, other events of the same kind. A longer sequence
+// that fails as a shrunk one did, with it inside, most likely fails for the
+// same fault.
+bool Within(const Sequence& longer, const Failure& failure, const Sequence& shrunk);
+
 // From a sequence that failed with failure: shorter ones while time lasts.
 Sequence Shrink(const Sequence& failed, const Failure& failure, const Trial& trial,
                 std::chrono::steady_clock::time_point until);

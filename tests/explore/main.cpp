@@ -39,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 // A sequence that took this long has waited for something: its trace says what.
 constexpr double kSlow = 20;
+constexpr int kTracesShown = 3;
 
 struct Options {
   std::vector<std::string> tables;
@@ -288,7 +289,7 @@ class Explorer {
   void Failed(const Task& task, const Failure& failure, const Trace& trace, const Setup& setup) {
     std::string where = failure.index >= 0 ? "event " + std::to_string(failure.index + 1) + ", " : "";
     Say("FAILED " + task.label + " at " + where + failure.event + ": " + failure.check + "\n  " +
-        FormatSequence(task.sequence) + "\n" + failure.details + (options_.verbose ? "" : "  trace:\n" + Indent(trace.text())));
+        FormatSequence(task.sequence) + "\n" + failure.details + TraceOf(trace));
     Found found{task.label, task.sequence, failure, std::nullopt};
     std::optional<std::size_t> claim;
     if (task.shrink && options_.shrinkSeconds > 0) claim = ClaimShrink(task.sequence, failure);
@@ -344,6 +345,13 @@ class Explorer {
                 events_.load(), found_.size());
   }
 
+  // The first failures' traces, what was sent and seen; after those,
+  // --play with --verbose gives one.
+  std::string TraceOf(const Trace& trace) {
+    if (options_.verbose || tracesShown_++ >= kTracesShown) return {};
+    return "  trace:\n" + Indent(trace.text());
+  }
+
   static std::string Indent(const std::string& text) {
     std::string out;
     std::size_t at = 0;
@@ -373,6 +381,7 @@ class Explorer {
   std::atomic<int> sequences_{0};
   std::atomic<int> events_{0};
   std::vector<Found> found_;
+  std::atomic<int> tracesShown_{0};
   struct Shrunk {
     Failure failure;
     std::optional<Sequence> sequence;  // once shrunk

@@ -233,7 +233,7 @@ class Explorer {
         tasks.push_back({table + ":" + std::to_string(c.line), c.sequence, options_.rounds, false});
       }
     }
-    for (std::uint64_t seed : options_.seeds) tasks.push_back({"seed " + std::to_string(seed), Generate(seed)});
+    for (std::uint64_t seed : options_.seeds) tasks.push_back(SeedTask(seed));
     for (const std::string& line : options_.plays) {
       std::string why;
       std::optional<Sequence> sequence = ParseSequence(line, why);
@@ -252,8 +252,22 @@ class Explorer {
     if (taken_ < tasks_.size()) return tasks_[taken_++];
     if (!fresh_ || (!mustPlayOne_ && Clock::now() >= freshUntil_)) return std::nullopt;
     mustPlayOne_ = false;
-    std::uint64_t seed = nextSeed_++;
-    return Task{"seed " + std::to_string(seed), Generate(seed)};
+    return SeedTask(nextSeed_++);
+  }
+
+  // A failing sequence is only of use if its line, in a table, plays it
+  // again: each one made is read back from its line.
+  static Task SeedTask(std::uint64_t seed) {
+    Sequence sequence = Generate(seed);
+    std::string line = FormatSequence(sequence);
+    std::string why;
+    std::optional<Sequence> again = ParseSequence(line, why);
+    if (!again || FormatSequence(*again) != line) {
+      std::printf("explore: the line of seed %llu does not read back (%s):\n  %s\n",
+                  static_cast<unsigned long long>(seed), why.c_str(), line.c_str());
+      std::exit(2);
+    }
+    return {"seed " + std::to_string(seed), std::move(*again)};
   }
 
   Setup SetupFor(Printing& printing) const {

@@ -3,11 +3,11 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
+#include "checks.h"
 #include "context.h"
 #include "pty_seat.h"
 #include "scheduler.h"
@@ -35,39 +35,6 @@ constexpr const char* kPressAgainKey = "\x07";  // any key ends the wait; the sh
 
 void Sleep(milliseconds time) { std::this_thread::sleep_for(time); }
 
-std::string Printable(const std::string& bytes) {
-  std::string text;
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7f && c != '\\') {
-      text += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      text += hex;
-    }
-  }
-  return text;
-}
-
-std::string Clip(const std::string& row, int columns) {
-  std::string text = row.substr(0, static_cast<std::size_t>(columns));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-std::string Dump(const View& view) {
-  std::string text = "  terminal " + std::to_string(view.columns) + "x" + std::to_string(view.height) +
-                     ", cursor " + std::to_string(view.cursorRow) + "," + std::to_string(view.cursorColumn) +
-                     (view.cursorShown ? " shown" : " hidden") + (view.keypadAll ? ", keypad on" : "") +
-                     (view.keypadAny && !view.keypadAll ? ", keypad half on" : "") +
-                     (view.raw ? ", raw" : ", not raw") + ", " + std::to_string(view.output) + " bytes\n";
-  for (std::size_t row = 0; row < view.rows.size(); ++row) {
-    char number[24];
-    std::snprintf(number, sizeof number, "%3zu|", row + 1);
-    text += "  " + std::string(number) + view.rows[row] + "\n";
-  }
-  return text;
-}
-
 int SignalOf(EventKind kind) {
   switch (kind) {
     case EventKind::Tstp: return SIGTSTP;
@@ -77,12 +44,6 @@ int SignalOf(EventKind kind) {
     default: return 0;
   }
 }
-
-struct Miss {
-  std::string check;
-  std::string details;
-  bool empty() const { return check.empty(); }
-};
 
 class Driver {
  public:
@@ -142,8 +103,8 @@ class Driver {
 
   // A burst that changes the twin's screen ended any pause it found, even
   // if it pauses again: a new pause begins at its quiet point.
-  void Push(std::vector<Key> keys) {
-    bursts_.push_back(std::move(keys));
+  void Push(const Burst& burst) {
+    bursts_.push_back(burst);
     TwinState before = std::move(twin_);
     twin_ = RunTwin(bursts_);
     if (twin_.rows != before.rows || twin_.cursorRow != before.cursorRow ||
@@ -162,7 +123,7 @@ class Driver {
       case EventKind::Keys: {
         bool pressAgain = PromptOf(twin_) == Prompt::AnyKey;
         std::vector<TwinJob> printedBefore = twin_.printed;
-        Push(TwinKeys(event.burst));
+        Push(event.burst);
         seat_.Send(BurstBytes(event.burst));
         trace_.Line("  sent " + Printable(BurstBytes(event.burst)));
         Apply(seating_, state_, event);
@@ -202,7 +163,7 @@ class Driver {
         }
         return ExpectBackground(at, false, prompts);
       case EventKind::Interrupt:
-        Push({Key{platform::KeyCode::Break}});
+        Push(Named("C-\\"));  // SIGINT is the break key
         seat_.Signal(SIGINT);
         return ExpectForeground(at);
       case EventKind::Winch:
@@ -283,72 +244,6 @@ class Driver {
     return false;
   }
 
-  // The twin's row as a terminal of the view's size shows it.
-  std::string Wanted(int row, const View& view) const {
-    return row <= 25 ? Clip(twin_.rows[static_cast<std::size_t>(row - 1)], view.columns) : "";
-  }
-
-  // The columns and the rows, in that order, as numbers of their own.
-  static bool GivesSize(const std::string& text, int columns, int rows) {
-    std::vector<int> numbers;
-    for (std::size_t i = 0; i < text.size();) {
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-        ++i;
-        continue;
-      }
-      std::size_t end = text.find_first_not_of("0123456789", i);
-      if (end == std::string::npos) end = text.size();
-      numbers.push_back(std::stoi(text.substr(i, end - i)));
-      i = end;
-    }
-    for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
-      if (numbers[i] == columns && numbers[i + 1] == rows) return true;
-    }
-    return false;
-  }
-
-  Miss Mismatch(const View& view) const {
-    if (!view.raw) return {"the terminal is not in raw mode", ""};
-    if (!view.keypadAll) return {"keypad-transmit mode is off", ""};
-    if (twin_.paused && pauseMark_) {
-      if (view.output == *pauseMark_) return {};
-      return {"drawn while paused", std::to_string(view.output - *pauseMark_) + " bytes since the pause began\n"};
-    }
-    int first = 1;
-    if (view.small()) {
-      // The notice: the top rows that are not the twin's, at most three.
-      int notice = 1;
-      while (notice < 3 && notice < view.height && view.rows[static_cast<std::size_t>(notice)] != Wanted(notice + 1, view)) {
-        ++notice;
-      }
-      std::string text;
-      for (int row = 0; row < notice; ++row) text += view.rows[static_cast<std::size_t>(row)] + "\n";
-      if (!GivesSize(text, view.columns, view.height)) {
-        return {"the top rows do not give the terminal's size",
-                "  the terminal is " + std::to_string(view.columns) + "x" + std::to_string(view.height) + "\n"};
-      }
-      first = notice + 1;
-    }
-    std::string rows;
-    for (int row = first; row <= view.height; ++row) {
-      std::string want = Wanted(row, view);
-      const std::string& shown = view.rows[static_cast<std::size_t>(row - 1)];
-      if (shown != want) rows += "  row " + std::to_string(row) + ": twin  '" + want + "'\n         shown '" + shown + "'\n";
-    }
-    if (!rows.empty()) return {"the screen differs from the twin's", rows};
-    if (view.small()) return {};
-    int row = std::min(twin_.cursorRow, 25);
-    int column = std::min(twin_.cursorColumn, 80);
-    if (row <= view.height && (view.cursorRow != row || view.cursorColumn != column)) {
-      return {"the cursor is not where the twin's is",
-              "  twin's at " + std::to_string(row) + "," + std::to_string(column) + "\n"};
-    }
-    if (view.cursorShown != twin_.cursorVisible) {
-      return {twin_.cursorVisible ? "the cursor is hidden" : "the cursor is shown", ""};
-    }
-    return {};
-  }
-
   // The program answers: waiting for input, its keys read, the terminal as
   // the twin's screen says and unchanged for a while.
   bool ExpectForeground(const std::string& at) {
@@ -366,7 +261,7 @@ class Driver {
         stoppedSince.reset();
       }
       View view = seat_.Look();
-      Miss miss = Mismatch(view);
+      Miss miss = ForegroundMiss(twin_, pauseMark_, view);
       bool idle = activity == Activity::Waiting && !seat_.InputPending();
       if (miss.empty() && idle) {
         if (candidate && *candidate == view && Clock::now() - candidateSince >= setup_.bounds.settle) {
@@ -510,7 +405,7 @@ class Driver {
       }
     }
     if (twinEnd && !view.small()) {
-      std::string rows = ScreenAtTheEnd(view);
+      std::string rows = ScreenAtTheEnd(twin_, view, seat_.HasShell());
       if (!rows.empty()) return Fail(at, "the screen left at the end differs from the twin's", rows);
     }
     if (!stalled && view.keypadAny) return Fail(at, "keypad-transmit mode left on at the end", "");
@@ -526,34 +421,6 @@ class Driver {
     trace_.Line("  ended with " + std::to_string(*got) + ", " + std::to_string(twin_.printed.size()) +
                 " print jobs as the twin's\n" + Dump(view));
     return true;
-  }
-
-  // The shell's prompt begins the last row that shows anything, the cursor
-  // right after it: nothing typed on its line. (On a terminal too small for
-  // the program, the prompt may stand over what its last row showed.)
-  static bool ShellPromptClean(const View& view) {
-    int last = static_cast<int>(view.rows.size());
-    while (last > 0 && view.rows[static_cast<std::size_t>(last - 1)].empty()) --last;
-    if (last == 0) return false;
-    const std::string& row = view.rows[static_cast<std::size_t>(last - 1)];
-    bool prompt = view.small() ? row.starts_with("$ ") || row == "$" : row == "$";
-    return prompt && view.cursorRow == last && view.cursorColumn == 3;
-  }
-
-  // The rows above the shell's prompt are the twin's last screen.
-  std::string ScreenAtTheEnd(const View& view) const {
-    int prompt = twin_.cursorColumn == 1 ? twin_.cursorRow : twin_.cursorRow + 1;
-    if (!seat_.HasShell()) prompt = 26;
-    std::string rows;
-    for (int row = 1; row < prompt && row <= view.height && row <= 25; ++row) {
-      const std::string& want = twin_.rows[static_cast<std::size_t>(row - 1)];
-      const std::string& shown = view.rows[static_cast<std::size_t>(row - 1)];
-      if (shown != want) rows += "  row " + std::to_string(row) + ": twin  '" + want + "'\n         shown '" + shown + "'\n";
-    }
-    if (seat_.HasShell() && prompt <= view.height && view.rows[static_cast<std::size_t>(prompt - 1)] != "$") {
-      rows += "  the shell's prompt is not on row " + std::to_string(prompt) + "\n";
-    }
-    return rows;
   }
 
   // The jobs printed since the start are one of the lists the twin allows.
@@ -574,24 +441,6 @@ class Driver {
     return Fail(at, "the print jobs are not the twin's", differ);
   }
 
-  static std::string JobsDiffer(const std::vector<print_test::CapturedJob>& jobs, const std::vector<TwinJob>& want) {
-    std::string differ;
-    if (jobs.size() != want.size()) {
-      differ = "  the twin printed " + std::to_string(want.size()) + " jobs, the print system got " +
-               std::to_string(jobs.size()) + "\n";
-    }
-    for (std::size_t i = 0; i < std::min(jobs.size(), want.size()); ++i) {
-      if (jobs[i].text != want[i].text) {
-        differ += "  job " + std::to_string(i + 1) + ": twin  '" + Printable(want[i].text) + "'\n         printed '" +
-                  Printable(jobs[i].text) + "'\n";
-      }
-      if (jobs[i].title != want[i].title) {
-        differ += "  job " + std::to_string(i + 1) + " titled '" + jobs[i].title + "', the twin's '" + want[i].title + "'\n";
-      }
-    }
-    return differ;
-  }
-
   struct Held {
     std::string at;
     bool pressAgain;
@@ -604,7 +453,7 @@ class Driver {
   const Setup& setup_;
   Trace& trace_;
   JobState state_;
-  std::vector<std::vector<Key>> bursts_;
+  std::vector<Burst> bursts_;
   TwinState twin_;
   // The terminal's output when the pause began (or the screen came back).
   std::optional<std::size_t> pauseMark_;

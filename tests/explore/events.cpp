@@ -6,12 +6,7 @@
 
 namespace zavelo::explore {
 
-using platform::KeyCode;
-
 namespace {
-
-constexpr Key K(KeyCode code, std::uint8_t value = 0) { return Key{code, value}; }
-constexpr Key Control(std::uint8_t byte) { return platform::ControlKey(byte); }
 
 struct SignalName {
   std::string_view name;
@@ -51,54 +46,54 @@ bool Number(std::string_view text, int& value) {
 
 const std::vector<NamedKey>& NamedKeys() {
   static const std::vector<NamedKey> keys = {
-      {"Enter", "\r", K(KeyCode::Enter)},
-      {"BS", "\x7f", K(KeyCode::Backspace)},
-      {"Del", "\x1b[3~", K(KeyCode::Delete)},
-      {"Esc", "\x1b", K(KeyCode::Esc)},
-      {"C-End", "\x1b[1;5F", K(KeyCode::CtrlEnd)},
-      {"Left", "\x1bOD", K(KeyCode::Left)},
-      {"Right", "\x1bOC", K(KeyCode::Right)},
-      {"Up", "\x1bOA", K(KeyCode::Up)},
-      {"Down", "\x1bOB", K(KeyCode::Down)},
-      {"Home", "\x1b[1~", K(KeyCode::Home)},
-      {"End", "\x1b[4~", K(KeyCode::End)},
-      {"C-Left", "\x1b[1;5D", K(KeyCode::CtrlLeft)},
-      {"C-Right", "\x1b[1;5C", K(KeyCode::CtrlRight)},
-      {"Tab", "\t", K(KeyCode::Tab)},
-      {"Ins", "\x1b[2~", K(KeyCode::Insert)},
-      {"PgUp", "\x1b[5~", K(KeyCode::PageUp)},
-      {"PgDn", "\x1b[6~", K(KeyCode::PageDown)},
-      {"F1", "\x1bOP", K(KeyCode::Function, 1)},
-      {"F2", "\x1bOQ", K(KeyCode::Function, 2)},
-      {"F4", "\x1bOS", K(KeyCode::Function, 4)},
-      {"F5", "\x1b[15~", K(KeyCode::Function, 5)},
-      {"F9", "\x1b[20~", K(KeyCode::Function, 9)},
-      {"F12", "\x1b[24~", K(KeyCode::Function, 12)},
-      {"M-a", "\x1b" "a", K(KeyCode::Alt, 'a')},
-      {"M-q", "\x1b" "q", K(KeyCode::Alt, 'q')},
-      {"M-7", "\x1b" "7", K(KeyCode::Alt, '7')},
-      {"C-a", "\x01", Control(0x01)},
-      {"C-e", "\x05", Control(0x05)},
-      {"C-g", "\x07", Control(0x07)},
-      {"C-k", "\x0b", Control(0x0b)},
-      {"C-q", "\x11", Control(0x11)},
-      {"C-u", "\x15", Control(0x15)},
-      {"C-w", "\x17", Control(0x17)},
-      {"C-]", "\x1d", Control(0x1d)},
-      {"C-s", "\x13", K(KeyCode::Pause)},
-      {"C-p", "\x10", K(KeyCode::PrintEcho)},
-      {"C-\\", "\x1c", K(KeyCode::Break)},
-      {"C-c", "\x03", Control(platform::kCtrlC)},
-      {"C-z", "\x1a", std::nullopt, KeyEffect::Suspend},
+      {"Enter", "\r"},
+      {"BS", "\x7f"},
+      {"Del", "\x1b[3~"},
+      {"Esc", "\x1b"},
+      {"C-End", "\x1b[1;5F"},
+      {"Left", "\x1bOD"},
+      {"Right", "\x1bOC"},
+      {"Up", "\x1bOA"},
+      {"Down", "\x1bOB"},
+      {"Home", "\x1b[1~"},
+      {"End", "\x1b[4~"},
+      {"C-Left", "\x1b[1;5D"},
+      {"C-Right", "\x1b[1;5C"},
+      {"Tab", "\t"},
+      {"Ins", "\x1b[2~"},
+      {"PgUp", "\x1b[5~"},
+      {"PgDn", "\x1b[6~"},
+      {"F1", "\x1bOP"},
+      {"F2", "\x1bOQ"},
+      {"F4", "\x1bOS"},
+      {"F5", "\x1b[15~"},
+      {"F9", "\x1b[20~"},
+      {"F12", "\x1b[24~"},
+      {"M-a", "\x1b" "a"},
+      {"M-q", "\x1b" "q"},
+      {"M-7", "\x1b" "7"},
+      {"C-a", "\x01"},
+      {"C-e", "\x05"},
+      {"C-g", "\x07"},
+      {"C-k", "\x0b"},
+      {"C-q", "\x11"},
+      {"C-u", "\x15"},
+      {"C-w", "\x17"},
+      {"C-]", "\x1d"},
+      {"C-s", "\x13"},
+      {"C-p", "\x10"},
+      {"C-\\", "\x1c"},
+      {"C-c", "\x03"},
+      {"C-z", "\x1a", KeyKind::Suspend},
       // What terminals send that is not a key: reports and paste markers.
-      {"focus-in", "\x1b[I", std::nullopt},
-      {"focus-out", "\x1b[O", std::nullopt},
-      {"mode-report", "\x1b[?2004;1$y", std::nullopt},
-      {"da-reply", "\x1b[?62;22c", std::nullopt},
-      {"mouse", "\x1b[<0;12;5M", std::nullopt},
-      {"osc-reply", "\x1b]11;rgb:0000/0000/0000\x1b\\", std::nullopt},
-      {"paste", "\x1b[200~", std::nullopt},
-      {"/paste", "\x1b[201~", std::nullopt},
+      {"focus-in", "\x1b[I", KeyKind::NotAKey},
+      {"focus-out", "\x1b[O", KeyKind::NotAKey},
+      {"mode-report", "\x1b[?2004;1$y", KeyKind::NotAKey},
+      {"da-reply", "\x1b[?62;22c", KeyKind::NotAKey},
+      {"mouse", "\x1b[<0;12;5M", KeyKind::NotAKey},
+      {"osc-reply", "\x1b]11;rgb:0000/0000/0000\x1b\\", KeyKind::NotAKey},
+      {"paste", "\x1b[200~", KeyKind::NotAKey},
+      {"/paste", "\x1b[201~", KeyKind::NotAKey},
   };
   return keys;
 }
@@ -111,11 +106,6 @@ const NamedKey* FindKey(std::string_view name) {
 }
 
 std::string KeyItem::bytes() const { return named != nullptr ? std::string(named->bytes) : std::string(1, c); }
-
-std::optional<Key> KeyItem::twin() const {
-  if (named != nullptr) return named->twin;
-  return platform::CharKey(c);
-}
 
 bool ParseBurst(std::string_view text, Burst& burst) {
   burst.clear();
@@ -259,14 +249,6 @@ std::string FormatEvents(const std::vector<Event>& events) {
     text += FormatEvent(event);
   }
   return text;
-}
-
-std::vector<Key> TwinKeys(const Burst& burst) {
-  std::vector<Key> keys;
-  for (const KeyItem& item : burst) {
-    if (std::optional<Key> key = item.twin()) keys.push_back(*key);
-  }
-  return keys;
 }
 
 std::string BurstBytes(const Burst& burst) {

@@ -14,23 +14,19 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key.h"
-
 namespace zavelo::explore {
 
-using platform::Key;
-
-// What a named key does besides being read.
-enum class KeyEffect {
-  None,
-  Suspend,  // the terminal's suspend key: the job stops
+// What a named key is to the program.
+enum class KeyKind {
+  Key,      // a key line entry or the keyboard watcher reads
+  Suspend,  // the terminal's suspend key: the job stops, nothing is read
+  NotAKey,  // a terminal's report or a paste marker: dropped whole
 };
 
 struct NamedKey {
   std::string_view name;
   std::string_view bytes;
-  std::optional<Key> twin;  // none: not a key (a terminal's report), or the suspend key
-  KeyEffect effect = KeyEffect::None;
+  KeyKind kind = KeyKind::Key;
 };
 
 // Every named key, with the bytes tmux sends for it to a program that has
@@ -44,8 +40,7 @@ struct KeyItem {
   const NamedKey* named = nullptr;
 
   std::string bytes() const;
-  std::optional<Key> twin() const;
-  bool suspends() const { return named != nullptr && named->effect == KeyEffect::Suspend; }
+  bool suspends() const { return named != nullptr && named->kind == KeyKind::Suspend; }
 };
 
 using Burst = std::vector<KeyItem>;
@@ -90,8 +85,6 @@ std::string FormatEvent(const Event& event);
 std::optional<std::vector<Event>> ParseEvents(std::string_view text, std::string* bad = nullptr);
 std::string FormatEvents(const std::vector<Event>& events);
 
-// The twin's keys of a burst, the suspend key and terminal reports left out.
-std::vector<Key> TwinKeys(const Burst& burst);
 std::string BurstBytes(const Burst& burst);
 bool Suspends(const Burst& burst);
 

@@ -66,8 +66,7 @@ class Generator {
     events_.push_back(event);
     Apply(seating_, state_, event);
     if (event.kind == EventKind::Keys || event.kind == EventKind::Interrupt) {
-      bursts_.push_back(event.kind == EventKind::Keys ? TwinKeys(event.burst)
-                                                      : std::vector<Key>{Key{platform::KeyCode::Break}});
+      bursts_.push_back(event.kind == EventKind::Keys ? event.burst : Named("C-\\"));  // SIGINT is the break key
       twin_ = RunTwin(bursts_);
       if (twin_.ended) state_.where = Where::Ended;
     }
@@ -249,7 +248,7 @@ class Generator {
   Seating seating_ = Seating::Shell;
   JobState state_;
   TwinState twin_;
-  std::vector<std::vector<Key>> bursts_;
+  std::vector<Burst> bursts_;
   std::vector<Event> events_;
 };
 

@@ -1,13 +1,14 @@
 // The program's twin: the whole program on the scripted platform, given the
 // same keys in the same bursts, says what the real one must show, print and
 // end with. This file and twin.cpp are the explorer's only contact with the
-// program's own code.
+// program's own code: they turn the explorer's bursts into the program's
+// keys, run it, and read back its screen, print jobs and status.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/key.h"
+#include "events.h"
 
 namespace zavelo::explore {
 
@@ -31,7 +32,8 @@ struct TwinState {
 };
 
 // Runs the twin from its start through the bursts, each given at one wait
-// for input, to the wait after the last (or to its end).
-TwinState RunTwin(const std::vector<std::vector<platform::Key>>& bursts);
+// for input, to the wait after the last (or to its end). The suspend key
+// and what is not a key are not given: they never reach the program's keys.
+TwinState RunTwin(const std::vector<Burst>& bursts);
 
 }  // namespace zavelo::explore

@@ -2,6 +2,7 @@
 # make test   build everything and run every test (installs what the tests need)
 # make bench  build and run the benchmarks
 # make fuzz   run every fuzz target for FUZZ_SECONDS seconds
+# make explore SECONDS=N [SEED=S]  play random orders of events against the program for N seconds
 # make install [DESTDIR=...] [PREFIX=...], make uninstall
 # make package  the Debian source and binary packages, in build/
 # make rpm      the source and binary RPMs, in build/
@@ -15,13 +16,15 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
+SECONDS ?= 600
+SEED ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_ARGS ?=
 # Each fuzz target has its seed corpus in tests/fuzz/corpus/<target>.
 FUZZERS := $(notdir $(wildcard tests/fuzz/corpus/*))
 
-.PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench install \
+.PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench explore install \
 	uninstall package rpm install-check package-check rpm-check clean
 
 all: build
@@ -129,6 +132,13 @@ fuzz-corpus: fuzz-build
 	  echo "== $$f over its seed corpus"; \
 	  ./$(FUZZ_BUILD)/tests/fuzz/$$f tests/fuzz/corpus/$$f/*; \
 	done
+
+# Fresh sequences for SECONDS seconds (from seed SEED on, when given); each
+# failure is shrunk and added to the table of faults not fixed yet. The last
+# line gives the sequences run, the events played and the failures found.
+explore: test-build
+	./$(BUILD)/tests/explore/explore --seconds $(SECONDS) $(if $(SEED),--seed $(SEED)) \
+	  --found tests/explore/unfixed.txt
 
 # In a folder of its own, so that the main build stays as it was configured.
 bench: deps

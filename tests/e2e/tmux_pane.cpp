@@ -22,10 +22,11 @@ namespace {
 std::atomic<int> gServers{0};
 
 // With keep false, standard output goes to /dev/null: a tmux server started
-// by the command would hold a pipe open for ever.
+// by the command would hold a pipe open for ever. For the same reason the
+// pipe is not inherited by what another thread starts meanwhile.
 std::string Spawn(const std::vector<std::string>& argv, int* status, bool keep) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (keep) {
@@ -89,6 +90,13 @@ void TmuxPane::Text(const std::string& text) { Tmux({"send-keys", "-t", "e2e", "
 
 void TmuxPane::Hex(const std::string& bytes) { Tmux({"send-keys", "-t", "e2e", "-H", bytes}); }
 
+void TmuxPane::Bytes(std::string_view bytes) {
+  std::vector<std::string> args{"send-keys", "-t", "e2e", "-H"};
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (unsigned char byte : bytes) args.push_back({kDigits[byte >> 4], kDigits[byte & 15]});
+  Tmux(args);
+}
+
 void TmuxPane::Paste(const std::string& text) {
   Tmux({"set-buffer", "-b", "e2e", text});
   Tmux({"paste-buffer", "-d", "-r", "-b", "e2e", "-t", "e2e"});
@@ -126,8 +134,15 @@ bool TmuxPane::CursorVisible() const {
   return Tmux({"display", "-p", "-t", "e2e", "#{cursor_flag}"}).substr(0, 1) == "1";
 }
 
-bool TmuxPane::KeypadOn() const {
-  return Tmux({"display", "-p", "-t", "e2e", "#{keypad_flag}"}).substr(0, 1) == "1";
+bool TmuxPane::KeypadOn() const { return Display("#{keypad_flag}") == "1"; }
+
+std::string TmuxPane::Display(const std::string& format) const {
+  std::string text = Tmux({"display", "-p", "-t", "e2e", format});
+  return text.substr(0, text.find('\n'));
+}
+
+void TmuxPane::PipeOutput(const std::string& path) {
+  Tmux({"pipe-pane", "-O", "-t", "e2e", "exec cat >>'" + path + "'"});
 }
 
 int TmuxPane::pid() const { return std::stoi(Tmux({"display", "-p", "-t", "e2e", "#{pane_pid}"})); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zavelo::e2e {
@@ -25,6 +26,8 @@ class TmuxPane {
   void Text(const std::string& text);
   // Exact bytes, given as hex: "1c".
   void Hex(const std::string& bytes);
+  // Exact bytes, written to the terminal at once, as a burst of keys.
+  void Bytes(std::string_view bytes);
   // Text as one paste: the terminal gets it in one write.
   void Paste(const std::string& text);
   void Resize(int columns, int rows);
@@ -42,6 +45,11 @@ class TmuxPane {
   bool CursorVisible() const;
   // Whether the terminal is in keypad-transmit mode.
   bool KeypadOn() const;
+  // A tmux format read for the pane, such as "#{keypad_flag}".
+  std::string Display(const std::string& format) const;
+  // Everything the pane's programs write to it from now on is appended to
+  // the file.
+  void PipeOutput(const std::string& path);
 
   bool WaitFor(const std::function<bool(const Rows&)>& condition,
                std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;

@@ -43,6 +43,8 @@ class Scheduler {
   void Kill();
 
   const std::string& folder() const { return folder_; }
+  // cupsd's process, -1 when it is not running.
+  pid_t pid() const { return pid_; }
   std::string socket() const { return folder_ + "/cups.sock"; }
   std::string configuration() const { return folder_ + "/etc"; }
   std::string log() const { return folder_ + "/log/error_log"; }

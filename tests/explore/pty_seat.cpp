@@ -1,0 +1,115 @@
+#include "pty_seat.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "proc.h"
+#include "vt_emulator.h"
+
+namespace zavelo::explore {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+std::vector<std::string> Command(const std::string& binary, const PrintSettings& printing) {
+  return {"env", "-u", "LPDEST", "-u", "PRINTER", "TERM=xterm", "CUPS_SERVER=" + printing.server,
+          "CUPS_SERVERROOT=" + printing.serverRoot, "HOME=" + printing.home, binary};
+}
+
+}  // namespace
+
+PtySeat::PtySeat(const std::string& binary, const PrintSettings& printing) : program_(Command(binary, printing)) {}
+
+bool PtySeat::Start(std::string& why) {
+  for (int tries = 0; tries < 200 && terminal_.empty(); ++tries) {
+    std::string link = ProcLink(program_.pid(), "fd/0");
+    if (link.starts_with("/dev/pts/")) terminal_ = link;
+    if (terminal_.empty()) std::this_thread::sleep_for(milliseconds(10));
+  }
+  if (terminal_.empty()) why = "cannot tell the program's terminal";
+  return !terminal_.empty();
+}
+
+// Whatever the program has written, without waiting for more.
+void PtySeat::ReadOutput() {
+  std::size_t before;
+  do {
+    before = program_.output().size();
+    program_.ReadUntil([](const std::string&) { return false; }, milliseconds(5));
+  } while (program_.output().size() != before);
+}
+
+View PtySeat::Look() {
+  ReadOutput();
+  testing::VtEmulator terminal(25, 80);
+  terminal.Feed(program_.output());
+  View view;
+  view.columns = columns_;
+  view.height = rows_;
+  for (int row = 1; row <= rows_; ++row) {
+    std::string text = row <= 25 ? terminal.Row(row).substr(0, static_cast<std::size_t>(columns_)) : "";
+    view.rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+  }
+  view.cursorRow = terminal.row();
+  view.cursorColumn = terminal.column();
+  view.cursorShown = terminal.cursorVisible();
+  view.keypadAny = view.keypadAll = terminal.keypadTransmit();
+  termios modes = program_.SettingsNow();
+  view.raw = (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+  view.output = program_.output().size();
+  return view;
+}
+
+Activity PtySeat::Program() {
+  if (program_.Exited()) return Activity::Gone;
+  return ActivityOf(program_.pid());
+}
+
+bool PtySeat::InputPending() {
+  int fd = open(terminal_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int pending = 0;
+  bool any = ioctl(fd, FIONREAD, &pending) == 0 && pending > 0;
+  close(fd);
+  return any;
+}
+
+void PtySeat::Send(const std::string& bytes) { program_.Send(bytes); }
+
+void PtySeat::Signal(int signo) { program_.Signal(signo); }
+
+void PtySeat::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  program_.Resize(rows, columns);
+}
+
+void PtySeat::Stall(bool stalled) {
+  program_.StopOutput(stalled);
+}
+
+std::optional<int> PtySeat::Status() {
+  std::optional<int> status = program_.WaitForExit(milliseconds(0));
+  if (!status) return std::nullopt;
+  if (WIFSIGNALED(*status)) return 128 + WTERMSIG(*status);
+  return WEXITSTATUS(*status);
+}
+
+// An ending signal may cut a frame the terminal had not read yet: only the
+// program's own end leaves whole frames behind.
+std::string PtySeat::ModesDiffer(bool ownEnd) {
+  if (!program_.SettingsAsFound()) return "the terminal's modes are not those the program found";
+  if (!ownEnd) return {};
+  testing::VtEmulator terminal(25, 80);
+  terminal.Feed(program_.output());
+  if (!terminal.faults.empty()) return "the terminal got output it cannot show: " + terminal.faults.front();
+  return {};
+}
+
+}  // namespace zavelo::explore

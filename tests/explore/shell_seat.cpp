@@ -1,0 +1,159 @@
+#include "shell_seat.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "proc.h"
+
+namespace zavelo::explore {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using e2e::Quote;
+
+constexpr auto kShellWait = std::chrono::seconds(10);
+
+bool RawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+
+}  // namespace
+
+ShellSeat::ShellSeat(std::string binary, PrintSettings printing)
+    : binary_(std::move(binary)), printing_(std::move(printing)) {}
+
+ShellSeat::~ShellSeat() {
+  if (tty_ >= 0) close(tty_);
+}
+
+// The shell notes the status of each command in a file of its own, and its
+// terminal's modes, before the program starts; its print settings lead to
+// the explorer's scheduler.
+bool ShellSeat::Start(std::string& why) {
+  bash_ = shell_.pane.pid();
+  shell_.pane.PipeOutput(shell_.dir.File("output"));
+  tty_ = open(shell_.pane.Tty().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (tty_ < 0) {
+    why = "cannot open the pane's terminal " + shell_.pane.Tty();
+    return false;
+  }
+  Type("export CUPS_SERVER=" + Quote(printing_.server) + " CUPS_SERVERROOT=" + Quote(printing_.serverRoot) +
+       " HOME=" + Quote(printing_.home) + "; unset LPDEST PRINTER; PROMPT_COMMAND='echo $? >>" +
+       shell_.dir.File("status") + "'; stty -g >" + shell_.dir.File("before"));
+  if (!AwaitFile("before") || !AwaitFile("status")) {
+    why = "the shell did not take its first command:\n" + shell_.pane.Dump();
+    return false;
+  }
+  promptsAtStart_ = StatusLines();
+  Type(Quote(binary_));
+  std::error_code ignored;
+  std::string program = std::filesystem::weakly_canonical(binary_, ignored);
+  for (auto deadline = Clock::now() + kShellWait; Clock::now() < deadline;) {
+    for (int child : shell_.Children()) {
+      if (ProcLink(child, "exe") == program) program_ = child;
+    }
+    if (program_ > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  why = "the program did not start:\n" + shell_.pane.Dump();
+  return false;
+}
+
+View ShellSeat::Look() {
+  View view;
+  view.rows = shell_.pane.Screen();
+  std::istringstream flags(shell_.pane.Display(
+      "#{cursor_x} #{cursor_y} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag} #{pane_width} #{pane_height}"));
+  int x = 0, y = 0, cursor = 0, keypad = 0, keypadCursor = 0;
+  flags >> x >> y >> cursor >> keypad >> keypadCursor >> view.columns >> view.height;
+  view.rows.resize(static_cast<std::size_t>(std::max(view.height, 0)));
+  view.cursorColumn = x + 1;
+  view.cursorRow = y + 1;
+  view.cursorShown = cursor == 1;
+  view.keypadAny = keypad == 1 || keypadCursor == 1;
+  view.keypadAll = keypad == 1 && keypadCursor == 1;
+  termios modes{};
+  view.raw = tcgetattr(tty_, &modes) == 0 && RawModes(modes);
+  struct stat output {};
+  if (stat(shell_.dir.File("output").c_str(), &output) == 0) view.output = static_cast<std::size_t>(output.st_size);
+  return view;
+}
+
+Activity ShellSeat::Program() { return program_ > 0 ? ActivityOf(program_) : Activity::Gone; }
+
+bool ShellSeat::InputPending() {
+  int pending = 0;
+  return ioctl(tty_, FIONREAD, &pending) == 0 && pending > 0;
+}
+
+void ShellSeat::Send(const std::string& bytes) { shell_.pane.Bytes(bytes); }
+
+void ShellSeat::Signal(int signo) {
+  if (program_ > 0) kill(program_, signo);
+}
+
+// tmux resizes the pane's terminal in its own time: the resize is done when
+// the terminal has the size.
+void ShellSeat::Resize(int columns, int rows) {
+  shell_.pane.Resize(columns, rows);
+  for (auto deadline = Clock::now() + kShellWait; Clock::now() < deadline;) {
+    winsize size{};
+    if (ioctl(tty_, TIOCGWINSZ, &size) == 0 && size.ws_col == columns && size.ws_row == rows) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::optional<int> ShellSeat::Status() {
+  std::istringstream lines(shell_.dir.Read("status"));
+  std::optional<int> status;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) status = std::stoi(line);
+  }
+  return status;
+}
+
+bool ShellSeat::ShellHasTerminal() {
+  pid_t group = GroupOf(bash_);
+  return group > 0 && TerminalGroupOf(bash_) == group;
+}
+
+int ShellSeat::Prompts() { return StatusLines() - promptsAtStart_; }
+
+void ShellSeat::Type(const std::string& command) { shell_.Run(command); }
+
+std::string ShellSeat::ShellModesDiffer() {
+  std::string name = "modes-" + std::to_string(++modesAsked_);
+  Type("stty -g >" + shell_.dir.File(name));
+  if (!AwaitFile(name)) return "the shell did not run stty -g:\n" + shell_.pane.Dump();
+  std::string before = shell_.dir.Read("before");
+  std::string now = shell_.dir.Read(name);
+  if (now == before) return {};
+  return "stty -g gives " + now.substr(0, now.find('\n')) + ", before the program " +
+         before.substr(0, before.find('\n'));
+}
+
+int ShellSeat::StatusLines() const {
+  std::string text = shell_.dir.Read("status");
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+bool ShellSeat::AwaitFile(const std::string& name) const {
+  for (auto deadline = Clock::now() + kShellWait; Clock::now() < deadline;) {
+    std::string text = shell_.dir.Read(name);
+    if (!text.empty() && text.back() == '\n') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+}  // namespace zavelo::explore

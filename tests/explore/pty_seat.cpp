@@ -94,8 +94,10 @@ void PtySeat::Stall(bool stalled) {
   program_.StopOutput(stalled);
 }
 
+// Seen gone, a program whose threads are still ending is not reaped yet:
+// its status comes a moment later.
 std::optional<int> PtySeat::Status() {
-  std::optional<int> status = program_.WaitForExit(milliseconds(0));
+  std::optional<int> status = program_.WaitForExit(milliseconds(2000));
   if (!status) return std::nullopt;
   if (WIFSIGNALED(*status)) return 128 + WTERMSIG(*status);
   return WEXITSTATUS(*status);

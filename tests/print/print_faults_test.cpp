@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "print/fault.h"
+#include "printing/helper/fault.h"
 
 namespace zavelo::print {
 namespace {

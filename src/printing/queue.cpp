@@ -1,4 +1,4 @@
-#include "platform/linux/print_queue.h"
+#include "printing/queue.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -17,11 +17,11 @@
 #include <optional>
 #include <string>
 
-#include "print/protocol.h"
+#include "printing/protocol.h"
 
 extern char** environ;
 
-namespace zavelo::platform {
+namespace zavelo::printing {
 
 namespace {
 
@@ -264,4 +264,4 @@ PrinterResult PrintQueue::Finish(PrinterResult result) {
   return result;
 }
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

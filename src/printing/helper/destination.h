@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "print/fault.h"
+#include "printing/helper/fault.h"
 
 namespace zavelo::print {
 

@@ -7,7 +7,10 @@
 
 #include "platform/platform.h"
 
-namespace zavelo::platform {
+namespace zavelo::printing {
+
+using platform::PrinterFault;
+using platform::PrinterResult;
 
 class Printer {
  public:
@@ -38,4 +41,4 @@ class PrintWait {
 // The printer this program was built for.
 std::unique_ptr<Printer> MakePrinter(PrintWait& wait);
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

@@ -1,13 +1,13 @@
-#include "platform/linux/printer_device.h"
+#include "printing/device.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/printer_fault.h"
+#include "printing/device_fault.h"
 
-namespace zavelo::platform {
+namespace zavelo::printing {
 
 PrinterDevice::~PrinterDevice() {
   if (fd_ >= 0) close(fd_);
@@ -31,4 +31,4 @@ PrinterResult PrinterDevice::Write(std::string_view bytes) {
   return {};
 }
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "print/protocol.h"
+#include "printing/protocol.h"
 
 namespace zavelo::print {
 

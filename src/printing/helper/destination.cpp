@@ -1,4 +1,4 @@
-#include "print/destination.h"
+#include "printing/helper/destination.h"
 
 #include <poll.h>
 

@@ -1,5 +1,5 @@
 // zavelo-print: the browser's print helper. It takes one job over its
-// standard input and output (print/protocol.h) and hands it to the print
+// standard input and output (printing/protocol.h) and hands it to the print
 // system when told to print it; told nothing, it prints nothing.
 //
 //   zavelo-print <destination>     (an empty name: the default destination)
@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "print/destination.h"
-#include "print/protocol.h"
+#include "printing/helper/destination.h"
+#include "printing/protocol.h"
 
 namespace zavelo::print {
 

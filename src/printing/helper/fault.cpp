@@ -1,4 +1,4 @@
-#include "print/fault.h"
+#include "printing/helper/fault.h"
 
 #include <cups/ipp.h>
 

@@ -36,38 +36,21 @@ constexpr std::size_t kMaxAnswer = 256;
 
 constexpr PrinterResult Failure(PrinterFault fault, int error) { return {fault, error}; }
 
-PrinterFault FaultOf(print::FaultKind kind) {
-  switch (kind) {
-    case print::FaultKind::Timeout: return PrinterFault::Timeout;
-    case print::FaultKind::OutOfPaper: return PrinterFault::OutOfPaper;
-    case print::FaultKind::Fault: return PrinterFault::Fault;
-    case print::FaultKind::Unavailable: return PrinterFault::Unavailable;
-    case print::FaultKind::Denied: return PrinterFault::PermissionDenied;
-    case print::FaultKind::Other: break;
-  }
-  return PrinterFault::Other;
-}
-
-// "fault <kind> <hhhh>", as the helper says it; nothing for anything else.
+// "fault <name> <hhhh>", as the helper says it; nothing for anything else.
 std::optional<PrinterResult> ParseFault(std::string_view answer) {
-  std::string_view prefix = print::kFault;
+  std::string_view prefix = kFault;
   if (!answer.starts_with(prefix) || answer.size() <= prefix.size() || answer[prefix.size()] != ' ') {
     return std::nullopt;
   }
   answer.remove_prefix(prefix.size() + 1);
   std::size_t blank = answer.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
-  std::string_view name = answer.substr(0, blank);
+  std::optional<PrinterFault> fault = WireFaultNamed(answer.substr(0, blank));
   std::string_view number = answer.substr(blank + 1);
   int status = 0;
   auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), status, 16);
-  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-  for (std::size_t i = 0; i < print::kFaultKindNames.size(); ++i) {
-    if (print::kFaultKindNames[i] == name) {
-      return Failure(FaultOf(static_cast<print::FaultKind>(i)), status);
-    }
-  }
-  return std::nullopt;
+  if (!fault || error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  return Failure(*fault, status);
 }
 
 int MillisecondsLeft(Clock::time_point deadline) {
@@ -128,13 +111,13 @@ PrintQueue::~PrintQueue() { Finish({}); }
 PrinterResult PrintQueue::StartJob() {
   Finish({});
   if (PrinterResult result = Spawn(); result.fault != PrinterFault::None) return result;
-  return Await(print::kReady);
+  return Await(kReady);
 }
 
 PrinterResult PrintQueue::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    std::string_view part = bytes.substr(0, print::kMaxMessage);
-    if (PrinterResult result = Send(print::kLine, part); result.fault != PrinterFault::None) return result;
+    std::string_view part = bytes.substr(0, kMaxMessage);
+    if (PrinterResult result = Send(kLine, part); result.fault != PrinterFault::None) return result;
     bytes.remove_prefix(part.size());
   }
   return {};
@@ -143,8 +126,8 @@ PrinterResult PrintQueue::Write(std::string_view bytes) {
 PrinterResult PrintQueue::EndJob(std::string_view subject) {
   std::string title(kJobName);
   if (!subject.empty()) title += ": " + std::string(subject);
-  if (PrinterResult result = Send(print::kPrint, title); result.fault != PrinterFault::None) return result;
-  return Finish(Await(print::kPrinted));
+  if (PrinterResult result = Send(kPrint, title); result.fault != PrinterFault::None) return result;
+  return Finish(Await(kPrinted));
 }
 
 PrinterResult PrintQueue::Spawn() {

@@ -16,7 +16,7 @@
 #include "printing/helper/destination.h"
 #include "printing/protocol.h"
 
-namespace zavelo::print {
+namespace zavelo::printing::helper {
 
 namespace {
 
@@ -82,16 +82,16 @@ void Answer(std::string_view line) {
   }
 }
 
-void AnswerFault(const Fault& fault) {
+void AnswerFault(const PrinterResult& fault) {
   char status[8];
-  std::snprintf(status, sizeof status, "%04X", static_cast<unsigned>(fault.status) & 0xFFFFu);
-  Answer(std::string(kFault) + " " + std::string(NameOf(fault.kind)) + " " + status);
+  std::snprintf(status, sizeof status, "%04X", static_cast<unsigned>(fault.error) & 0xFFFFu);
+  Answer(std::string(kFault) + " " + std::string(WireName(fault.fault)) + " " + status);
 }
 
 int Run(const char* name) {
   Destination destination(name);
-  if (std::optional<Fault> fault = destination.Check()) {
-    AnswerFault(*fault);
+  if (PrinterResult fault = destination.Check(); fault.fault != PrinterFault::None) {
+    AnswerFault(fault);
     return 1;
   }
   Answer(kReady);
@@ -101,9 +101,9 @@ int Run(const char* name) {
       if (job.size() + message->text.size() > kMaxJob) return 3;
       job += message->text;
     } else if (message->word == kPrint) {
-      std::optional<Fault> fault = destination.Print(message->text.c_str(), job);
-      if (fault) {
-        AnswerFault(*fault);
+      PrinterResult fault = destination.Print(message->text.c_str(), job);
+      if (fault.fault != PrinterFault::None) {
+        AnswerFault(fault);
         return 1;
       }
       Answer(kPrinted);
@@ -117,14 +117,14 @@ int Run(const char* name) {
 
 }  // namespace
 
-}  // namespace zavelo::print
+}  // namespace zavelo::printing::helper
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: zavelo-print <destination>  (started by zavelo, not by hand)\n");
     return 2;
   }
-  zavelo::print::KeepOffTheTerminal();
-  cupsSetPasswordCB2(zavelo::print::NoPassword, nullptr);
-  return zavelo::print::Run(argv[1][0] != '\0' ? argv[1] : nullptr);
+  zavelo::printing::helper::KeepOffTheTerminal();
+  cupsSetPasswordCB2(zavelo::printing::helper::NoPassword, nullptr);
+  return zavelo::printing::helper::Run(argv[1][0] != '\0' ? argv[1] : nullptr);
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "printing/device_fault.h"
+#include "printing/write_all.h"
 
 namespace zavelo::printing {
 
@@ -21,13 +22,7 @@ void PrinterDevice::Open() {
 
 PrinterResult PrinterDevice::Write(std::string_view bytes) {
   if (fd_ < 0) return PrinterResultFromErrno(openError_ != 0 ? openError_ : EBADF);
-  while (!bytes.empty()) {
-    ssize_t n = write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return PrinterResultFromErrno(errno);
-    if (n == 0) return PrinterResultFromErrno(EIO);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (WriteAll(fd_, bytes) < bytes.size()) return PrinterResultFromErrno(errno);
   return {};
 }
 

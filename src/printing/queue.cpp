@@ -18,6 +18,7 @@
 #include <string>
 
 #include "printing/protocol.h"
+#include "printing/write_all.h"
 
 extern char** environ;
 
@@ -136,6 +137,13 @@ PrinterResult PrintQueue::Spawn() {
   if (path.empty()) return Failure(PrinterFault::Other, error);
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return Failure(PrinterFault::Other, errno);
+  // This end only: the helper's reads and writes wait as usual.
+  if (fcntl(pair[0], F_SETFL, O_NONBLOCK) != 0) {
+    error = errno;
+    close(pair[0]);
+    close(pair[1]);
+    return Failure(PrinterFault::Other, error);
+  }
   error = SpawnHelper(path, destination_, pair[1], pid_);
   close(pair[1]);
   if (error != 0) {
@@ -157,23 +165,20 @@ PrinterResult PrintQueue::Send(std::string_view word, std::string_view text) {
 }
 
 // A helper that takes nothing for that long is a printer that is not ready.
+// The socket never blocks; a helper that is gone is a failed write (EPIPE),
+// since the program ignores SIGPIPE.
 PrinterResult PrintQueue::SendAll(std::string_view bytes) {
   Clock::time_point deadline = Clock::now() + kAnswerWait;
   int wakeFd = -1;
-  while (!bytes.empty()) {
-    ssize_t n = send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return Failure(PrinterFault::Fault, errno);
+  for (;;) {
+    bytes.remove_prefix(WriteAll(socket_, bytes));
+    if (bytes.empty()) return {};
+    if (errno != EAGAIN) return Failure(PrinterFault::Fault, errno);
     if (wakeFd < 0) wakeFd = wait_.BeginPrintWait();
     if (PrinterResult waited = WaitOn(POLLOUT, wakeFd, deadline); waited.fault != PrinterFault::None) {
       return waited;
     }
   }
-  return {};
 }
 
 // One line from the helper: the answer expected, or a fault. A helper that
@@ -189,7 +194,7 @@ PrinterResult PrintQueue::Await(std::string_view answer) {
     }
     char c;
     ssize_t n = recv(socket_, &c, 1, 0);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0) return Finish(Failure(PrinterFault::Fault, errno));
     if (n == 0) return Finish(Failure(PrinterFault::Fault, 0));
     if (c != '\n') {

@@ -15,6 +15,7 @@
 
 #include "printing/helper/destination.h"
 #include "printing/protocol.h"
+#include "printing/write_all.h"
 
 namespace zavelo::printing::helper {
 
@@ -70,16 +71,11 @@ std::optional<Message> ReadMessage() {
   return message;
 }
 
+// A program that is gone has nobody to answer: a failed write is left as it is.
 void Answer(std::string_view line) {
   std::string text(line);
   text += '\n';
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    ssize_t n = write(1, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(1, text);
 }
 
 void AnswerFault(const PrinterResult& fault) {

@@ -1,6 +1,6 @@
 # What cmake --install (and so make install and both packages) lays out:
 #   <prefix>/bin/zavelo
-#   <prefix>/libexec/zavelo/zavelo-print    (src/print, when it is built)
+#   <prefix>/libexec/zavelo/zavelo-print    (src/printing/helper, when it is built)
 #   <prefix>/share/man/man1/zavelo.1
 # debian/zavelo.install names the same paths for the packages.
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -194,6 +195,48 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGHUP,
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+// Whether the process has ended, its descriptors closed: gone, or a zombie
+// (its exe link goes a little before its descriptors do).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return true;
+  std::size_t name = text.rfind(')');
+  return name == std::string::npos || name + 2 >= text.size() || text[name + 2] == 'Z' || text[name + 2] == 'X';
+}
+
+bool EndsSoon(pid_t pid) {
+  auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!Ended(pid)) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// A helper that is gone while the job is open (killed, here) has lost the
+// job: the next line echoed finds nobody to take it, and the program reports
+// it with the system's error number for that, EPIPE.
+TEST_F(PrintTest, AHelperGoneWhileTheJobIsOpenIsADeviceFault) {
+  Session s;
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("5\r");
+  s.AtPrompt("press ENTER to return to Main Menu");
+  std::vector<pid_t> helpers = HelperProcesses();
+  ASSERT_EQ(helpers.size(), 1u) << "echo on and lines echoed, but no print helper";
+  ASSERT_EQ(kill(helpers[0], SIGKILL), 0);
+  ASSERT_TRUE(EndsSoon(helpers[0]));
+  s.program.Send("\r");
+  s.Wait("Hit any key");
+  std::optional<int> status = s.EndWithKeys();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(Describe(*status), "exit 1");
+  ExpectTerminalGivenBack(s.program);
+  EXPECT_EQ(s.dir.Read("err"), "Device fault in ZAVELO at 0002:0020\n");
+  EXPECT_TRUE(gScheduler->PrintedAfter(before_).empty());
+}
 
 // Each way the print system refuses: the setting or tool that makes it so
 // (for the default destination, LPDEST chooses the queue), and the report.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "expected_screens.h"
 #include "pty_run.h"
@@ -56,8 +58,8 @@ inline std::string HelperPath() {
 }
 
 // Helpers running from this build, found by their executable.
-inline int RunningHelpers() {
-  int running = 0;
+inline std::vector<pid_t> HelperProcesses() {
+  std::vector<pid_t> running;
   std::error_code ignored;
   std::string helper = std::filesystem::weakly_canonical(HelperPath(), ignored);
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -65,10 +67,12 @@ inline int RunningHelpers() {
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", error);
-    if (!error && exe == helper) ++running;
+    if (!error && exe == helper) running.push_back(static_cast<pid_t>(std::stol(name)));
   }
   return running;
 }
+
+inline int RunningHelpers() { return static_cast<int>(HelperProcesses().size()); }
 
 inline bool NoHelperRunning() {
   auto deadline = Clock::now() + std::chrono::seconds(5);

@@ -141,7 +141,7 @@ void LinuxPlatform::AlsoToStderr(std::string_view line) {
 }
 
 void LinuxPlatform::OpenPrinter() {
-  if (!printer_) printer_ = MakePrinter(*this);
+  if (!printer_) printer_ = printing::MakePrinter(*this);
   printer_->Open();
 }
 

@@ -10,11 +10,11 @@
 #include "platform/key_queue.h"
 #include "platform/linux/bells.h"
 #include "platform/linux/line_renderer.h"
-#include "platform/linux/printer.h"
 #include "platform/linux/renderer.h"
 #include "platform/linux/stdin_reader.h"
 #include "platform/linux/terminal_owner.h"
 #include "platform/platform.h"
+#include "printing/printer.h"
 
 namespace zavelo::platform {
 
@@ -23,7 +23,7 @@ namespace zavelo::platform {
 // made, since it lives on that stack.
 std::optional<std::string> StackProblem();
 
-class LinuxPlatform final : public Platform, private TerminalOwner::Listener, private PrintWait {
+class LinuxPlatform final : public Platform, private TerminalOwner::Listener, private printing::PrintWait {
  public:
   LinuxPlatform();
   ~LinuxPlatform();
@@ -87,7 +87,7 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener, pr
   Bells bells_;  // beeps wait for the next frame
   bool outputFailed_ = false;
   StdinReader stdin_;
-  std::unique_ptr<Printer> printer_;  // made when echo is first switched on
+  std::unique_ptr<printing::Printer> printer_;  // made when echo is first switched on
   bool servicesFound_ = false;  // Start has had everything the program needs
   bool started_ = false;        // FinishStart has run
   int wakeFd_ = -1;

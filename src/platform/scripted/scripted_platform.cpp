@@ -1,6 +1,6 @@
 #include "platform/scripted/scripted_platform.h"
 
-#include "platform/printer_fault.h"
+#include "printing/device_fault.h"
 
 namespace zavelo::platform {
 
@@ -52,8 +52,8 @@ PrinterResult ScriptedPlatform::StartPrintJob() {
 // Bytes written while no job is open go to the printer only, so that tests
 // comparing the jobs with all that was printed see them.
 PrinterResult ScriptedPlatform::WritePrinter(std::string_view bytes) {
-  if (printerOpenError_ != 0) return PrinterResultFromErrno(printerOpenError_);
-  if (printerWriteError_ != 0) return PrinterResultFromErrno(printerWriteError_);
+  if (printerOpenError_ != 0) return printing::PrinterResultFromErrno(printerOpenError_);
+  if (printerWriteError_ != 0) return printing::PrinterResultFromErrno(printerWriteError_);
   printer_ += bytes;
   if (!jobs_.empty() && !jobs_.back().ended) jobs_.back().text += bytes;
   return {};

@@ -1,11 +1,11 @@
-#include "print/destination.h"
+#include "printing/helper/destination.h"
 
 #include <poll.h>
 
 #include <cstdlib>
 #include <string_view>
 
-namespace zavelo::print {
+namespace zavelo::printing::helper {
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int kConnectMs = 60'000;
 // to the browser.
 constexpr double kLookSeconds = 0.25;
 
-const Fault kNoScheduler{FaultKind::Unavailable, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE};
+const PrinterResult kNoScheduler{PrinterFault::Unavailable, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE};
 
 // The browser closes its end when it has given up on the job or has ended;
 // until then a request waits on.
@@ -49,23 +49,23 @@ http_t* Destination::Connect() {
 
 // The destination's state comes with it; Validate-Job then asks the print
 // system itself whether a plain-text job from this user would be taken.
-std::optional<Fault> Destination::Check() {
+PrinterResult Destination::Check() {
   http_t* http = Connect();
   if (http == nullptr) return kNoScheduler;
-  std::optional<Fault> fault = CheckOn(http);
+  PrinterResult fault = CheckOn(http);
   httpClose(http);
   return fault;
 }
 
-std::optional<Fault> Destination::CheckOn(http_t* http) {
+PrinterResult Destination::CheckOn(http_t* http) {
   dest_ = cupsGetNamedDest(http, name_, nullptr);
   if (dest_ == nullptr) return FaultOfStatus(cupsLastError(), false);
   const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest_->num_options, dest_->options);
   const char* state = cupsGetOption("printer-state", dest_->num_options, dest_->options);
   const char* reasons = cupsGetOption("printer-state-reasons", dest_->num_options, dest_->options);
-  std::optional<Fault> fault = FaultOfState(accepting == nullptr || std::string_view(accepting) != "false",
-                                            Number(state), reasons != nullptr ? reasons : "");
-  if (fault) return fault;
+  PrinterResult fault = FaultOfState(accepting == nullptr || std::string_view(accepting) != "false",
+                                     Number(state), reasons != nullptr ? reasons : "");
+  if (fault.fault != PrinterFault::None) return fault;
   ipp_t* request = ippNewRequest(IPP_OP_VALIDATE_JOB);
   const char* uri = cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri != nullptr ? uri : "");
@@ -74,24 +74,24 @@ std::optional<Fault> Destination::CheckOn(http_t* http) {
   ippDelete(cupsDoRequest(http, request, "/"));
   ipp_status_t status = cupsLastError();
   if (Failed(status)) return FaultOfStatus(status, false);
-  return std::nullopt;
+  return {};
 }
 
 // Create-Job tells whether the job is taken; what fails after it has lost
 // the job, which is then cancelled so that no part of it prints. Before it,
 // a connection that breaks has lost the job too.
-std::optional<Fault> Destination::Print(const char* title, std::string_view text) {
+PrinterResult Destination::Print(const char* title, std::string_view text) {
   http_t* http = Connect();
   if (http == nullptr) return kNoScheduler;
   cups_dinfo_t* info = cupsCopyDestInfo(http, dest_);
   if (info == nullptr) {
-    Fault fault = FaultOfHandOver(cupsLastError());
+    PrinterResult fault = FaultOfHandOver(cupsLastError());
     httpClose(http);
     return fault;
   }
   int job = 0;
   ipp_status_t status = cupsCreateDestJob(http, dest_, info, &job, title, 0, nullptr);
-  std::optional<Fault> fault;
+  PrinterResult fault;
   if (Failed(status) || job <= 0) {
     fault = FaultOfHandOver(status);
   } else {
@@ -108,4 +108,4 @@ std::optional<Fault> Destination::Print(const char* title, std::string_view text
   return fault;
 }
 
-}  // namespace zavelo::print
+}  // namespace zavelo::printing::helper

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "platform/linux/printer.h"
+#include "printing/printer.h"
 
-namespace zavelo::platform {
+namespace zavelo::printing {
 
 class PrinterDevice final : public Printer {
  public:
@@ -29,4 +29,4 @@ class PrinterDevice final : public Printer {
   int openError_ = 0;
 };
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

@@ -1,5 +1,5 @@
 // zavelo-print: the browser's print helper. It takes one job over its
-// standard input and output (print/protocol.h) and hands it to the print
+// standard input and output (printing/protocol.h) and hands it to the print
 // system when told to print it; told nothing, it prints nothing.
 //
 //   zavelo-print <destination>     (an empty name: the default destination)
@@ -13,10 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "print/destination.h"
-#include "print/protocol.h"
+#include "printing/helper/destination.h"
+#include "printing/protocol.h"
+#include "printing/write_all.h"
 
-namespace zavelo::print {
+namespace zavelo::printing::helper {
 
 namespace {
 
@@ -70,28 +71,23 @@ std::optional<Message> ReadMessage() {
   return message;
 }
 
+// A program that is gone has nobody to answer: a failed write is left as it is.
 void Answer(std::string_view line) {
   std::string text(line);
   text += '\n';
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    ssize_t n = write(1, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(1, text);
 }
 
-void AnswerFault(const Fault& fault) {
+void AnswerFault(const PrinterResult& fault) {
   char status[8];
-  std::snprintf(status, sizeof status, "%04X", static_cast<unsigned>(fault.status) & 0xFFFFu);
-  Answer(std::string(kFault) + " " + std::string(NameOf(fault.kind)) + " " + status);
+  std::snprintf(status, sizeof status, "%04X", static_cast<unsigned>(fault.error) & 0xFFFFu);
+  Answer(std::string(kFault) + " " + std::string(WireName(fault.fault)) + " " + status);
 }
 
 int Run(const char* name) {
   Destination destination(name);
-  if (std::optional<Fault> fault = destination.Check()) {
-    AnswerFault(*fault);
+  if (PrinterResult fault = destination.Check(); fault.fault != PrinterFault::None) {
+    AnswerFault(fault);
     return 1;
   }
   Answer(kReady);
@@ -101,9 +97,9 @@ int Run(const char* name) {
       if (job.size() + message->text.size() > kMaxJob) return 3;
       job += message->text;
     } else if (message->word == kPrint) {
-      std::optional<Fault> fault = destination.Print(message->text.c_str(), job);
-      if (fault) {
-        AnswerFault(*fault);
+      PrinterResult fault = destination.Print(message->text.c_str(), job);
+      if (fault.fault != PrinterFault::None) {
+        AnswerFault(fault);
         return 1;
       }
       Answer(kPrinted);
@@ -117,14 +113,14 @@ int Run(const char* name) {
 
 }  // namespace
 
-}  // namespace zavelo::print
+}  // namespace zavelo::printing::helper
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: zavelo-print <destination>  (started by zavelo, not by hand)\n");
     return 2;
   }
-  zavelo::print::KeepOffTheTerminal();
-  cupsSetPasswordCB2(zavelo::print::NoPassword, nullptr);
-  return zavelo::print::Run(argv[1][0] != '\0' ? argv[1] : nullptr);
+  zavelo::printing::helper::KeepOffTheTerminal();
+  cupsSetPasswordCB2(zavelo::printing::helper::NoPassword, nullptr);
+  return zavelo::printing::helper::Run(argv[1][0] != '\0' ? argv[1] : nullptr);
 }

@@ -1,4 +1,4 @@
-#include "platform/linux/print_queue.h"
+#include "printing/queue.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -17,11 +17,12 @@
 #include <optional>
 #include <string>
 
-#include "print/protocol.h"
+#include "printing/protocol.h"
+#include "printing/write_all.h"
 
 extern char** environ;
 
-namespace zavelo::platform {
+namespace zavelo::printing {
 
 namespace {
 
@@ -36,38 +37,21 @@ constexpr std::size_t kMaxAnswer = 256;
 
 constexpr PrinterResult Failure(PrinterFault fault, int error) { return {fault, error}; }
 
-PrinterFault FaultOf(print::FaultKind kind) {
-  switch (kind) {
-    case print::FaultKind::Timeout: return PrinterFault::Timeout;
-    case print::FaultKind::OutOfPaper: return PrinterFault::OutOfPaper;
-    case print::FaultKind::Fault: return PrinterFault::Fault;
-    case print::FaultKind::Unavailable: return PrinterFault::Unavailable;
-    case print::FaultKind::Denied: return PrinterFault::PermissionDenied;
-    case print::FaultKind::Other: break;
-  }
-  return PrinterFault::Other;
-}
-
-// "fault <kind> <hhhh>", as the helper says it; nothing for anything else.
+// "fault <name> <hhhh>", as the helper says it; nothing for anything else.
 std::optional<PrinterResult> ParseFault(std::string_view answer) {
-  std::string_view prefix = print::kFault;
+  std::string_view prefix = kFault;
   if (!answer.starts_with(prefix) || answer.size() <= prefix.size() || answer[prefix.size()] != ' ') {
     return std::nullopt;
   }
   answer.remove_prefix(prefix.size() + 1);
   std::size_t blank = answer.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
-  std::string_view name = answer.substr(0, blank);
+  std::optional<PrinterFault> fault = WireFaultNamed(answer.substr(0, blank));
   std::string_view number = answer.substr(blank + 1);
   int status = 0;
   auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), status, 16);
-  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-  for (std::size_t i = 0; i < print::kFaultKindNames.size(); ++i) {
-    if (print::kFaultKindNames[i] == name) {
-      return Failure(FaultOf(static_cast<print::FaultKind>(i)), status);
-    }
-  }
-  return std::nullopt;
+  if (!fault || error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  return Failure(*fault, status);
 }
 
 int MillisecondsLeft(Clock::time_point deadline) {
@@ -128,13 +112,13 @@ PrintQueue::~PrintQueue() { Finish({}); }
 PrinterResult PrintQueue::StartJob() {
   Finish({});
   if (PrinterResult result = Spawn(); result.fault != PrinterFault::None) return result;
-  return Await(print::kReady);
+  return Await(kReady);
 }
 
 PrinterResult PrintQueue::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    std::string_view part = bytes.substr(0, print::kMaxMessage);
-    if (PrinterResult result = Send(print::kLine, part); result.fault != PrinterFault::None) return result;
+    std::string_view part = bytes.substr(0, kMaxMessage);
+    if (PrinterResult result = Send(kLine, part); result.fault != PrinterFault::None) return result;
     bytes.remove_prefix(part.size());
   }
   return {};
@@ -143,8 +127,8 @@ PrinterResult PrintQueue::Write(std::string_view bytes) {
 PrinterResult PrintQueue::EndJob(std::string_view subject) {
   std::string title(kJobName);
   if (!subject.empty()) title += ": " + std::string(subject);
-  if (PrinterResult result = Send(print::kPrint, title); result.fault != PrinterFault::None) return result;
-  return Finish(Await(print::kPrinted));
+  if (PrinterResult result = Send(kPrint, title); result.fault != PrinterFault::None) return result;
+  return Finish(Await(kPrinted));
 }
 
 PrinterResult PrintQueue::Spawn() {
@@ -153,6 +137,13 @@ PrinterResult PrintQueue::Spawn() {
   if (path.empty()) return Failure(PrinterFault::Other, error);
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return Failure(PrinterFault::Other, errno);
+  // This end only: the helper's reads and writes wait as usual.
+  if (fcntl(pair[0], F_SETFL, O_NONBLOCK) != 0) {
+    error = errno;
+    close(pair[0]);
+    close(pair[1]);
+    return Failure(PrinterFault::Other, error);
+  }
   error = SpawnHelper(path, destination_, pair[1], pid_);
   close(pair[1]);
   if (error != 0) {
@@ -174,23 +165,20 @@ PrinterResult PrintQueue::Send(std::string_view word, std::string_view text) {
 }
 
 // A helper that takes nothing for that long is a printer that is not ready.
+// The socket never blocks; a helper that is gone is a failed write (EPIPE),
+// since the program ignores SIGPIPE.
 PrinterResult PrintQueue::SendAll(std::string_view bytes) {
   Clock::time_point deadline = Clock::now() + kAnswerWait;
   int wakeFd = -1;
-  while (!bytes.empty()) {
-    ssize_t n = send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return Failure(PrinterFault::Fault, errno);
+  for (;;) {
+    bytes.remove_prefix(WriteAll(socket_, bytes));
+    if (bytes.empty()) return {};
+    if (errno != EAGAIN) return Failure(PrinterFault::Fault, errno);
     if (wakeFd < 0) wakeFd = wait_.BeginPrintWait();
     if (PrinterResult waited = WaitOn(POLLOUT, wakeFd, deadline); waited.fault != PrinterFault::None) {
       return waited;
     }
   }
-  return {};
 }
 
 // One line from the helper: the answer expected, or a fault. A helper that
@@ -206,7 +194,7 @@ PrinterResult PrintQueue::Await(std::string_view answer) {
     }
     char c;
     ssize_t n = recv(socket_, &c, 1, 0);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0) return Finish(Failure(PrinterFault::Fault, errno));
     if (n == 0) return Finish(Failure(PrinterFault::Fault, 0));
     if (c != '\n') {
@@ -264,4 +252,4 @@ PrinterResult PrintQueue::Finish(PrinterResult result) {
   return result;
 }
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

@@ -1,6 +1,6 @@
 // Printer echo through the system's print service. The browser does not
 // link or load the print system's library: a helper program does, started
-// for each job on a socket of its own (print/protocol.h says what they say).
+// for each job on a socket of its own (printing/protocol.h says what they say).
 // The helper holds the job until it is told to print it. If this process
 // ends before that, however it ends (SIGKILL included), the socket closes
 // and the helper drops the job: no signal handler has anything to do.
@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/printer.h"
+#include "printing/printer.h"
 
-namespace zavelo::platform {
+namespace zavelo::printing {
 
 class PrintQueue final : public Printer {
  public:
@@ -55,4 +55,4 @@ class PrintQueue final : public Printer {
   int socket_ = -1;
 };
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

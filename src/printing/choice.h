@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zavelo::platform {
+namespace zavelo::printing {
 
 // Where printer echo goes, chosen when the program is built (each program
 // built from these sources names its own): a device path beginning with
@@ -11,4 +11,4 @@ extern const char* const kPrinterChoice;
 // The print helper, relative to the folder of the program's own executable.
 extern const char* const kPrintHelper;
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

@@ -1,8 +1,10 @@
-#include "platform/printer_fault.h"
+#include "printing/device_fault.h"
 
 #include <cerrno>
 
-namespace zavelo::platform {
+namespace zavelo::printing {
+
+using platform::PrinterFault;
 
 PrinterResult PrinterResultFromErrno(int error) {
   switch (error) {
@@ -22,4 +24,4 @@ PrinterResult PrinterResultFromErrno(int error) {
   }
 }
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

@@ -5,12 +5,11 @@
 
 #include <cups/cups.h>
 
-#include <optional>
 #include <string_view>
 
-#include "print/fault.h"
+#include "printing/helper/fault.h"
 
-namespace zavelo::print {
+namespace zavelo::printing::helper {
 
 class Destination {
  public:
@@ -20,17 +19,19 @@ class Destination {
   Destination(const Destination&) = delete;
   Destination& operator=(const Destination&) = delete;
 
-  // Finds the destination and asks whether it would take a job now.
-  std::optional<Fault> Check();
-  // Sends the job, plain text, and ends it: the print system then prints it.
-  std::optional<Fault> Print(const char* title, std::string_view text);
+  // Finds the destination and asks whether it would take a job now; no
+  // fault (None) if it would.
+  PrinterResult Check();
+  // Sends the job, plain text, and ends it: the print system then prints
+  // it; no fault (None) once it has it.
+  PrinterResult Print(const char* title, std::string_view text);
 
  private:
   http_t* Connect();
-  std::optional<Fault> CheckOn(http_t* http);
+  PrinterResult CheckOn(http_t* http);
 
   const char* name_;
   cups_dest_t* dest_ = nullptr;
 };
 
-}  // namespace zavelo::print
+}  // namespace zavelo::printing::helper

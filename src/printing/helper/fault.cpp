@@ -1,8 +1,8 @@
-#include "print/fault.h"
+#include "printing/helper/fault.h"
 
 #include <cups/ipp.h>
 
-namespace zavelo::print {
+namespace zavelo::printing::helper {
 
 namespace {
 
@@ -26,38 +26,38 @@ bool HasReason(std::string_view reasons, std::string_view wanted) {
 
 }  // namespace
 
-Fault FaultOfStatus(int status, bool sending) {
-  if (sending) return {FaultKind::Fault, status};
+PrinterResult FaultOfStatus(int status, bool sending) {
+  if (sending) return {PrinterFault::Fault, status};
   switch (status) {
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
     case IPP_STATUS_ERROR_NOT_FOUND:
     case IPP_STATUS_ERROR_GONE:
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
     case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
-      return {FaultKind::Unavailable, status};
+      return {PrinterFault::Unavailable, status};
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
-      return {FaultKind::Denied, status};
+      return {PrinterFault::PermissionDenied, status};
     case IPP_STATUS_ERROR_JOB_CANCELED:
-      return {FaultKind::Fault, status};
+      return {PrinterFault::Fault, status};
     default:
-      return {FaultKind::Other, status};
+      return {PrinterFault::Other, status};
   }
 }
 
-Fault FaultOfHandOver(int status) {
+PrinterResult FaultOfHandOver(int status) {
   bool broke = status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
   return FaultOfStatus(status, broke);
 }
 
 // Out of paper says more than stopped, so it goes first.
-std::optional<Fault> FaultOfState(bool accepting, int state, std::string_view reasons) {
-  if (!accepting) return Fault{FaultKind::Unavailable, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS};
-  if (HasReason(reasons, "media-empty")) return Fault{FaultKind::OutOfPaper, 0};
-  if (state == IPP_PSTATE_STOPPED || HasReason(reasons, "offline")) return Fault{FaultKind::Timeout, 0};
-  return std::nullopt;
+PrinterResult FaultOfState(bool accepting, int state, std::string_view reasons) {
+  if (!accepting) return {PrinterFault::Unavailable, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS};
+  if (HasReason(reasons, "media-empty")) return {PrinterFault::OutOfPaper, 0};
+  if (state == IPP_PSTATE_STOPPED || HasReason(reasons, "offline")) return {PrinterFault::Timeout, 0};
+  return {};
 }
 
-}  // namespace zavelo::print
+}  // namespace zavelo::printing::helper

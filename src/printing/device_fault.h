@@ -2,9 +2,11 @@
 
 #include "platform/platform.h"
 
-namespace zavelo::platform {
+namespace zavelo::printing {
+
+using platform::PrinterResult;
 
 // What a failed open or write of the printer device means to the user.
 PrinterResult PrinterResultFromErrno(int error);
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

@@ -1,13 +1,14 @@
-#include "platform/linux/printer_device.h"
+#include "printing/device.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/printer_fault.h"
+#include "printing/device_fault.h"
+#include "printing/write_all.h"
 
-namespace zavelo::platform {
+namespace zavelo::printing {
 
 PrinterDevice::~PrinterDevice() {
   if (fd_ >= 0) close(fd_);
@@ -21,14 +22,8 @@ void PrinterDevice::Open() {
 
 PrinterResult PrinterDevice::Write(std::string_view bytes) {
   if (fd_ < 0) return PrinterResultFromErrno(openError_ != 0 ? openError_ : EBADF);
-  while (!bytes.empty()) {
-    ssize_t n = write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return PrinterResultFromErrno(errno);
-    if (n == 0) return PrinterResultFromErrno(EIO);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (WriteAll(fd_, bytes) < bytes.size()) return PrinterResultFromErrno(errno);
   return {};
 }
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

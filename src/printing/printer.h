@@ -1,5 +1,6 @@
-// Where printer echo goes on Linux: a device, or a print queue of the
-// system's print service. Which one is chosen when the program is built.
+// Where printer echo goes: a printer device, or a print queue of the
+// system's print service. Which one is chosen when the program is built
+// (choice.h); the Linux platform makes it, and is what its waits heed.
 #pragma once
 
 #include <memory>
@@ -7,7 +8,10 @@
 
 #include "platform/platform.h"
 
-namespace zavelo::platform {
+namespace zavelo::printing {
+
+using platform::PrinterFault;
+using platform::PrinterResult;
 
 class Printer {
  public:
@@ -35,7 +39,7 @@ class PrintWait {
   ~PrintWait() = default;
 };
 
-// The printer this program was built for.
+// The printer this program was built for (choice.cpp, built with each program).
 std::unique_ptr<Printer> MakePrinter(PrintWait& wait);
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

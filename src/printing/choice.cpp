@@ -1,10 +1,10 @@
-#include "platform/linux/printer_choice.h"
+#include "printing/choice.h"
 
 #include <cerrno>
 #include <string_view>
 
-#include "platform/linux/print_queue.h"
-#include "platform/linux/printer_device.h"
+#include "printing/device.h"
+#include "printing/queue.h"
 
 #ifndef ZAVELO_PRINTER
 #error "ZAVELO_PRINTER names where printer echo goes; the build sets it"
@@ -13,7 +13,7 @@
 #error "ZAVELO_PRINT_HELPER names the print helper relative to the program; the build sets it"
 #endif
 
-namespace zavelo::platform {
+namespace zavelo::printing {
 
 const char* const kPrinterChoice = ZAVELO_PRINTER;
 const char* const kPrintHelper = ZAVELO_PRINT_HELPER;
@@ -47,4 +47,4 @@ std::unique_ptr<Printer> MakePrinter(PrintWait& wait) {
 #endif
 }
 
-}  // namespace zavelo::platform
+}  // namespace zavelo::printing

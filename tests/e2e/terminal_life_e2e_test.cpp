@@ -551,18 +551,20 @@ TEST(SystemCheckTest, AnOldKernelReleasePasses) {
 
 // Keys typed to the program are the program's: what it has not read when it
 // ends is dropped, not run by the shell.
+// Typed ahead at the closing prompt, all at once: ENTER and a line meant
+// for no one. The terminal has every byte before the program reads the
+// first, and what comes after the program reads nothing of it: here cat,
+// taking whatever is there, as a shell's line editor does.
 TEST(AfterTheEndTest, KeysTypedAheadDoNotReachTheShell) {
-  ShellPane shell;
-  shell.Run(Binary() + "; echo ended");
-  ASSERT_TRUE(shell.pane.WaitForRow(17, kMenuPrompt)) << shell.pane.Dump();
-  shell.pane.Text("QUIT");
-  shell.pane.Keys({"Enter"});
-  ASSERT_TRUE(shell.Shows("Please press ENTER")) << shell.pane.Dump();
-  shell.pane.Paste("\r" + std::string(300, 'a') + "; echo LEAKED\r");
-  ASSERT_TRUE(shell.Shows("ended")) << shell.pane.Dump();
-  shell.Run("echo next");
-  ASSERT_TRUE(shell.Shows("next")) << shell.pane.Dump();
-  EXPECT_EQ(Count(shell.pane.Screen(), "LEAKED"), 0) << shell.pane.Dump();
+  TempDir dir;
+  PtyProcess program(Sh(Quote(Binary()) + "; stty -icanon min 0 time 10; cat > " + Quote(dir.File("after"))));
+  ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?")) << program.output();
+  program.Send("QUIT\r");
+  ASSERT_TRUE(WaitForPrompt(program, "Please press ENTER")) << program.output();
+  program.Send("\r" + std::string(300, 'a') + "; echo LEAKED\r");
+  std::optional<int> status = program.WaitForExit(seconds(5));
+  ASSERT_TRUE(status.has_value()) << "did not end";
+  EXPECT_EQ(dir.Read("after"), "") << "read after the program's end";
 }
 
 // A message written while the terminal is raw ends its line there, so the

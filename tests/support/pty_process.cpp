@@ -151,7 +151,10 @@ std::optional<int> PtyProcess::WaitForExit(std::chrono::milliseconds deadline) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       status_ = status;
-      while (ReadSome(0)) {
+      // What the program wrote last may still be on its way to this side: a
+      // read waits for it, and fails only once it is all read and the
+      // program's side has closed. A poll alone does not wait for it.
+      while (ReadSome(100)) {
       }
       break;
     }

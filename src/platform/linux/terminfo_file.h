@@ -12,9 +12,10 @@ enum class Addressing {
   None,     // it has none: the terminal is drawn on as lines
 };
 
-// term: the terminal's name ($TERM), or null. Looks where the terminfo
-// library looks: $TERMINFO, ~/.terminfo, $TERMINFO_DIRS, then the system's
-// folders.
+// term: the terminal's name ($TERM), or null. The common terminals' names
+// are known to move the cursor; for any other name, looks where the
+// terminfo library looks: $TERMINFO, ~/.terminfo, $TERMINFO_DIRS, then the
+// system's folders.
 Addressing CursorAddressing(const char* term);
 
 }  // namespace zavelo::platform

@@ -92,8 +92,9 @@ TEST(RandomInputTest, TwoMebibytesOnRedirectedInput) {
 // Random typing at the terminal, fed until the program ends. Without the
 // stop keys (Ctrl+C, the break key, and the printer key, whose device is
 // missing here) most of the input is read before the end, which the break key
-// then brings if nothing else did; with them it ends early. The terminal has
-// echo off as found, as keys may still be on their way when the program ends.
+// then brings if nothing else did; with them it ends early. Keys may still be
+// on their way when the program ends: the terminal as found lets them pass
+// without echo and without discarding the program's last output.
 struct TypingCase {
   const char* name;
   unsigned seed;
@@ -105,7 +106,7 @@ class RandomTypingTest : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(RandomTypingTest, NeitherCrashesNorHangsNorEchoesControls) {
   const TypingCase& c = GetParam();
-  PtyProcess program({Binary()}, {.echoOff = true});
+  PtyProcess program({Binary()}, {.keysAfterEnd = true});
   ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?"));
   std::string input = RandomBytes(64 * 1024, c.seed, c.stopKeys ? "" : std::string("\x03\x1c\x10", 3));
   std::optional<int> status;

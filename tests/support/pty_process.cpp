@@ -40,10 +40,11 @@ PtyProcess::PtyProcess(std::vector<std::string> argv, PtyOptions options) {
   size.ws_col = static_cast<unsigned short>(options.columns);
   int slave = -1;
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
-  if (options.echoOff) {
+  if (options.keysAfterEnd) {
     termios settings{};
     tcgetattr(slave, &settings);
     settings.c_lflag &= ~(ECHO | ECHONL);
+    settings.c_lflag |= NOFLSH;
     tcsetattr(slave, TCSANOW, &settings);
   }
   tcgetattr(master_, &atStart_);

@@ -26,9 +26,12 @@ struct PtyOptions {
   std::string stderrFile{};
   // Run as this user and group instead (0: as we are).
   uid_t user = 0;
-  // The terminal as found has echo off, so that keys sent after the program
-  // has ended come back from no one.
-  bool echoOff = false;
+  // Keys may still be sent after the program has ended. The terminal as
+  // found has echo off, so that they come back from no one, and NOFLSH, so
+  // that a Ctrl+C or Ctrl+Z among them does not make the terminal discard
+  // the program's last output (its restore among it) before this side has
+  // read it, as the terminal's signal characters otherwise do.
+  bool keysAfterEnd = false;
   // The terminal is not the program's controlling terminal: it is in a
   // session of its own, as under setsid, and gets no SIGHUP when it hangs up.
   bool controlling = true;

@@ -5,8 +5,9 @@
 //   in the foreground at 80x24 or more: the screen and cursor are the twin's,
 //     the terminal raw and in keypad-transmit mode;
 //   smaller: the top rows give the size, the rest is the twin's, clipped;
-//   paused (the twin swallows the next key): nothing drawn since the pause
-//     began, or since a continue brought the screen back;
+//   paused (the twin holds its drawing until a key ends the pause): nothing
+//     drawn since the pause began, or since a continue brought the screen
+//     back;
 //   stopped or in the background: the shell's modes as before the program,
 //     keypad-transmit mode off, the cursor shown;
 //   at the end: the twin's status (or the signal's), the terminal as found,

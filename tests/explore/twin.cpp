@@ -70,56 +70,30 @@ std::vector<Key> KeysOf(const Burst& burst) {
   return keys;
 }
 
-struct Run {
-  TwinState state;
-  std::string printerBytes;
-  int beeps = 0;
-};
-
-Run RunOnce(const std::vector<Burst>& bursts) {
-  ScriptedPlatform platform;
-  for (const Burst& burst : bursts) platform.Press(KeysOf(burst));
-  Run run;
-  try {
-    run.state.status = browser::RunProgram(platform, catalogue::Catalogue());
-    run.state.ended = true;
-  } catch (const platform::ScriptExhausted&) {
-    run.state.ended = false;
-  }
-  platform::ScreenShot shot = platform.Shot();
-  run.state.rows = shot.rows;
-  run.state.cursorRow = shot.cursorRow;
-  run.state.cursorColumn = shot.cursorColumn;
-  run.state.cursorVisible = shot.cursorVisible;
-  for (const platform::PrintJob& job : platform.printJobs()) {
-    if (!job.ended) continue;
-    run.state.printed.push_back({job.text, job.subject.empty() ? "zavelo" : "zavelo: " + job.subject});
-  }
-  run.printerBytes = platform.printerBytes();
-  run.beeps = platform.beeps();
-  return run;
-}
-
-bool SameRun(const Run& a, const Run& b) {
-  return !a.state.ended && !b.state.ended && a.state.rows == b.state.rows &&
-         a.state.cursorRow == b.state.cursorRow && a.state.cursorColumn == b.state.cursorColumn &&
-         a.printerBytes == b.printerBytes && a.beeps == b.beeps;
-}
-
 }  // namespace
 
-// Paused is what the twin does with one more key: at a prompt "x" and Esc
-// leave different lines behind, at the wait after a stop either ends the
-// program; only a pause swallows both alike.
+// Paused: the twin waits for the key that ends a pause, its drawing held.
 TwinState RunTwin(const std::vector<Burst>& bursts) {
-  Run run = RunOnce(bursts);
-  if (run.state.ended) return run.state;
-  std::vector<Burst> withX = bursts;
-  withX.push_back(Text("x"));
-  std::vector<Burst> withEsc = bursts;
-  withEsc.push_back(Named("Esc"));
-  run.state.paused = SameRun(RunOnce(withX), RunOnce(withEsc));
-  return run.state;
+  ScriptedPlatform platform;
+  for (const Burst& burst : bursts) platform.Press(KeysOf(burst));
+  TwinState state;
+  try {
+    state.status = browser::RunProgram(platform, catalogue::Catalogue());
+    state.ended = true;
+  } catch (const platform::ScriptExhausted&) {
+    state.ended = false;
+  }
+  platform::ScreenShot shot = platform.Shot();
+  state.paused = !state.ended && platform.drawingHeld();
+  state.rows = shot.rows;
+  state.cursorRow = shot.cursorRow;
+  state.cursorColumn = shot.cursorColumn;
+  state.cursorVisible = shot.cursorVisible;
+  for (const platform::PrintJob& job : platform.printJobs()) {
+    if (!job.ended) continue;
+    state.printed.push_back({job.text, job.subject.empty() ? "zavelo" : "zavelo: " + job.subject});
+  }
+  return state;
 }
 
 }  // namespace zavelo::explore

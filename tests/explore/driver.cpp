@@ -9,6 +9,7 @@
 
 #include "checks.h"
 #include "context.h"
+#include "proc.h"
 #include "pty_seat.h"
 #include "scheduler.h"
 #include "shell_seat.h"
@@ -475,6 +476,22 @@ void Trace::Line(const std::string& line) {
   if (echo_) std::fputs(stamped.c_str(), stdout);
 }
 
+namespace {
+
+// A job handed over just before an ending signal, while the scheduler was
+// stopped, is still on its way once the scheduler runs again: its helper
+// outlives the program. The next sequence on this scheduler counts the
+// jobs made after its start, so this one's last job is made before that,
+// or never. The helper gives up on a silent scheduler within 30 s.
+void AwaitPrintHelpers(const PrintSettings& printing) {
+  std::string entry = "CUPS_SERVER=" + printing.server;
+  auto deadline = Clock::now() + std::chrono::seconds(40);
+  while (!ProcessesWith("zavelo-print", entry).empty() && Clock::now() < deadline) Sleep(milliseconds(20));
+  for (pid_t helper : ProcessesWith("zavelo-print", entry)) kill(helper, SIGKILL);
+}
+
+}  // namespace
+
 PlayResult Play(const Sequence& sequence, const Setup& setup, Trace& trace) {
   std::unique_ptr<Seat> seat;
   if (sequence.seating == Seating::Shell) {
@@ -483,7 +500,10 @@ PlayResult Play(const Sequence& sequence, const Setup& setup, Trace& trace) {
     seat = std::make_unique<PtySeat>(setup.binary, setup.printing);
   }
   trace.Line(FormatSequence(sequence));
-  return Driver(*seat, sequence.seating, setup, trace).Play(sequence.events);
+  PlayResult result = Driver(*seat, sequence.seating, setup, trace).Play(sequence.events);
+  seat.reset();
+  AwaitPrintHelpers(setup.printing);
+  return result;
 }
 
 }  // namespace zavelo::explore

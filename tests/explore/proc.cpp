@@ -3,6 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -79,6 +80,22 @@ std::string ProcLink(pid_t pid, const std::string& name) {
   std::string path = "/proc/" + std::to_string(pid) + "/" + name;
   ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
   return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::vector<pid_t> ProcessesWith(const std::string& name, const std::string& entry) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+    std::string pid = process.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string comm = ReadAll(process.path() / "comm");
+    if (comm != name + "\n") continue;
+    // Each entry ends in a NUL; one put first makes every entry's start one.
+    std::string environment = std::string(1, '\0') + ReadAll(process.path() / "environ");
+    std::string wanted = std::string(1, '\0') + entry + '\0';
+    if (environment.find(wanted) != std::string::npos) found.push_back(std::stoi(pid));
+  }
+  return found;
 }
 
 }  // namespace zavelo::explore

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "seat.h"
 
@@ -23,5 +24,9 @@ pid_t TerminalGroupOf(pid_t pid);
 
 // Where the link /proc/PID/<name> leads, or empty.
 std::string ProcLink(pid_t pid, const std::string& name);
+
+// The processes named name (as /proc/PID/comm has it) whose environment
+// holds the entry variable=value.
+std::vector<pid_t> ProcessesWith(const std::string& name, const std::string& entry);
 
 }  // namespace zavelo::explore

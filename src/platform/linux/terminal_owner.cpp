@@ -127,8 +127,7 @@ bool TerminalOwner::EnterRaw() {
 }
 
 void TerminalOwner::GiveBack() {
-  if (givenBack_) return;
-  givenBack_ = true;
+  if (givenBack_.exchange(true)) return;
   wanted_.store(false);
   {
     Handover handover(output_);
@@ -183,9 +182,10 @@ TerminalOwner::TerminalOwner(KeyQueue& queue, Listener& listener) : keyboard_(qu
 }
 
 // As the terminal's own suspend character would: only for the terminal's
-// foreground job, and the whole job stops.
+// foreground job, and the whole job stops; not once the terminal is given
+// back for the end.
 void TerminalOwner::SuspendKey() {
-  if (IgnoredAtStart(SIGTSTP) || !ForegroundJob(gRestore.fd)) return;
+  if (givenBack_.load() || IgnoredAtStart(SIGTSTP) || !ForegroundJob(gRestore.fd)) return;
   kill(0, SIGTSTP);
 }
 
@@ -208,11 +208,14 @@ void TerminalOwner::SignalArrived(int signo) {
 
 // The terminal goes back to the shell before the stop, and SIGCONT brings
 // the program back (Resume). A stop that would not hold is not begun: the
-// terminal would only be given back while keys still arrive.
+// terminal would only be given back while keys still arrive. Nor is a
+// SIGTSTP once the terminal is given back for the end, which the suspend key
+// sends when it comes with the last keys: the program ends at once instead.
 void TerminalOwner::Suspend(int signo) {
   if (!StopWouldHold()) return;
   {
     Handover handover(output_);
+    if (signo == SIGTSTP && givenBack_.load()) return;
     ours_.store(false);
     keyboard_.StopReading();
     if (gRestore.raw.load()) suspended_.store(true);

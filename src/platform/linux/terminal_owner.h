@@ -157,7 +157,8 @@ class TerminalOwner final : private KeyboardEvents {
   std::atomic<bool> suspended_{false};  // given back for a stop of its own
   std::atomic<bool> ours_{false};
   bool lines_ = false;
-  bool givenBack_ = false;
+  // Given back for the program's end: the suspend key no longer stops it.
+  std::atomic<bool> givenBack_{false};
 };
 
 }  // namespace zavelo::platform

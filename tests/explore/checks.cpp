@@ -66,6 +66,11 @@ Miss ForegroundMiss(const TwinState& twin, const std::optional<std::size_t>& pau
   int first = 1;
   if (view.small()) {
     std::optional<int> after = AfterNotice(twin, view);
+    // A resize that came just after the keys that paused may have come
+    // after the pause took hold, which holds it undrawn: at the pause's
+    // first quiet point the screen may be the one from before the resize.
+    // The notice is checked once the pause ends.
+    if (!after && twin.paused && !pauseMark) return {};
     if (!after) {
       return {"the top rows do not give the terminal's size",
               "  the terminal is " + std::to_string(view.columns) + "x" + std::to_string(view.height) + "\n"};

@@ -163,10 +163,14 @@ class Driver {
           return ExpectForeground(at);
         }
         return ExpectBackground(at, false, prompts);
-      case EventKind::Interrupt:
-        Push(Named("C-\\"));  // SIGINT is the break key
+      case EventKind::Interrupt: {
+        // SIGINT is the break key, and like it may end a pause that held
+        // the program at its end.
+        bool pressAgain = PromptOf(twin_) == Prompt::AnyKey;
+        Push(Named("C-\\"));
         seat_.Signal(SIGINT);
-        return ExpectForeground(at);
+        return Answered(at, pressAgain, prompts);
+      }
       case EventKind::Winch:
         for (int i = 0; i < event.a; ++i) {
           seat_.Signal(SIGWINCH);

@@ -75,7 +75,7 @@ uninstall:
 package:
 	./packaging/build-deb $(BUILD) $(JOBS)
 
-# rpmbuild, from the spec CMake makes: $(BUILD)/zavelo-<version>-1.<arch>.rpm
+# rpmbuild, from the build recipe CMake makes: $(BUILD)/zavelo-<version>-1.<arch>.rpm
 # and $(BUILD)/zavelo-<version>-1.src.rpm.
 rpm: $(BUILD)/Makefile
 	./packaging/build-rpm $(BUILD)

@@ -1,6 +1,6 @@
 # The package's one description is kept in Debian's own files, which the
 # Debian tools read as they are; CMake reads them here, before project(), so
-# that the program, its manual page and the RPM spec say the same:
+# that the program, its manual page and the RPM build recipe say the same:
 #   debian/changelog       the newest entry's version, ZAVELO_VERSION
 #                          ("1.0.0", which becomes the project's), its date,
 #                          ZAVELO_RELEASE_DATE (YYYY-MM-DD, for the manual

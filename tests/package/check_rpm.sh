@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks the RPMs that make rpm built:
 #   - rpmlint, as Fedora configures it (packaging/rpmlint.toml), reports no
-#     error and no warning on the spec and on the source and binary RPMs;
+#     error and no warning on the build recipe and on the source and binary RPMs;
 #   - the binary RPM holds the files of the Debian package that make package
 #     built (the program, the print helper, the manual page and the licence),
 #     and the same licence text;
@@ -31,7 +31,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 trap 'exit 130' HUP INT TERM
 
-check "rpmlint finds no error and no warning in the spec and the RPMs"
+check "rpmlint finds no error and no warning in the build recipe and the RPMs"
 status=0
 rpmlint -c "$src/packaging/rpmlint.toml" "$build/zavelo.spec" "$srpm" "$rpm" >"$tmp/rpmlint" 2>&1 || status=$?
 summary=$(grep -E '[0-9]+ errors, [0-9]+ warnings' "$tmp/rpmlint" || true)

@@ -1,7 +1,7 @@
-# The RPM spec, <build>/zavelo.spec, made from packaging/zavelo.spec.in and
+# The RPM build recipe, <build>/zavelo.spec, made from packaging/zavelo-rpm.in and
 # the package's description that cmake/Package.cmake read from debian/.
 
-# In a spec, % begins a macro.
+# In the recipe, % begins a macro.
 function(zavelo_rpm_text out value)
   string(REPLACE "%" "%%" value "${value}")
   set(${out} "${value}" PARENT_SCOPE)
@@ -30,4 +30,4 @@ foreach(path IN LISTS ZAVELO_INSTALLED)
   endif()
 endforeach()
 
-configure_file(${PROJECT_SOURCE_DIR}/packaging/zavelo.spec.in ${PROJECT_BINARY_DIR}/zavelo.spec @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/zavelo-rpm.in ${PROJECT_BINARY_DIR}/zavelo.spec @ONLY)

@@ -43,12 +43,19 @@ Terminal::~Terminal() {
   }
 }
 
+// The display is the controlling terminal. Standard output is it when it is
+// that same terminal; a terminal other than that one is another device, which
+// gets the lines as a file would. Without a controlling terminal (a session
+// of its own, as under setsid), a terminal on standard output is the display.
 int Terminal::Open() {
-  if (isatty(1)) {
+  int controlling = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (controlling < 0 && OutOfResources(errno)) return errno;
+  if (isatty(1) && (controlling < 0 || SameTerminal(1, controlling))) {
+    if (controlling >= 0) close(controlling);
     displayFd_ = 1;
   } else {
-    ownFd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (ownFd_ < 0) return OutOfResources(errno) ? errno : 0;
+    if (controlling < 0) return 0;
+    ownFd_ = controlling;
     displayFd_ = ownFd_;
   }
   if (isatty(0) && SameTerminal(0, displayFd_)) {

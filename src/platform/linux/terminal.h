@@ -1,6 +1,7 @@
-// Which terminal the program talks to: the display (standard output when it
-// is a terminal, else the controlling terminal) and where keys come from
-// (standard input when it is that same terminal, else the display itself).
+// Which terminal the program talks to: the display (the controlling terminal,
+// or standard output when that is a terminal and there is none) and where
+// keys come from (standard input when it is that same terminal, else the
+// display itself).
 // One terminal has one reader. It also answers what the terminal's size is
 // and whether the program is in its foreground.
 #pragma once

@@ -17,7 +17,7 @@ void Console::StartLine() {
 
 void Console::SetPrinterEcho(bool on) {
   if (on == echo_.on()) return;
-  if (!on) writer_.FinishEntry();
+  if (!on) writer_.FeedEntry();
   echo_.Switch(on);
 }
 
@@ -30,9 +30,10 @@ void Console::AskReply(std::string_view prompt, std::string& reply) {
       reply = std::move(*field);
       return;
     }
-    writer_.EndLine();
-    writer_.Write("Redo from start");
-    writer_.EndLine();
+    // The refusal is an empty line and the message, written as the screen's
+    // lines: redirected output gets both, in order.
+    writer_.WriteLine("");
+    writer_.WriteLine("Redo from start");
   }
 }
 

@@ -37,7 +37,9 @@ class Console {
   void ReadLine(std::string_view prompt, std::string& reply);
 
   bool printerEcho() const { return echo_.on(); }
-  // Switched off, echo first prints the line being edited as it stands.
+  // Switched off, echo first prints the line being edited as it stands;
+  // switched on again at the same prompt, it prints the line whole once it
+  // is finished.
   void SetPrinterEcho(bool on);
   // What the screen shows, to name print jobs by (PrinterEcho::SetSubject).
   void SetPrintSubject(std::string_view subject) { echo_.SetSubject(subject); }

@@ -15,10 +15,15 @@ void ScreenWriter::ClearScreen() {
   cells_.SetCursor(1, 1);
 }
 
+// Echo prints the program's lines wherever they go: a line sent to
+// redirected output is printed as the display would have shown it.
 void ScreenWriter::WriteLine(std::string_view text) {
   if (stdoutRedirected_) {
+    FinishEntry();
     platform_.WriteStdout(text);
     platform_.WriteStdout("\r\n");
+    echo_.Put(text);
+    echo_.EndLine();
     return;
   }
   Write(text);
@@ -73,9 +78,13 @@ void ScreenWriter::PutEntryChar(char c) {
 
 void ScreenWriter::FinishEntry() {
   if (entry_ == nullptr) return;
-  const std::string& line = *entry_;
+  FeedEntry();
   entry_ = nullptr;
-  if (!echo_.on()) return;
+}
+
+void ScreenWriter::FeedEntry() {
+  if (entry_ == nullptr || !echo_.on()) return;
+  const std::string& line = *entry_;
   int column = entryColumn_;
   for (char c : line) {
     if (column > TextScreen::kColumns) {

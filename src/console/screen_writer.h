@@ -41,6 +41,10 @@ class ScreenWriter {
   // Feeds the line being edited to printer echo as it stands, broken where
   // it wraps on the screen, and follows it no more.
   void FinishEntry();
+  // Feeds the line being edited to printer echo as it stands, and goes on
+  // following it: echo switched off and on again at one prompt prints the
+  // line as it stood the first time, and the whole line once it is finished.
+  void FeedEntry();
   // The editor is gone: its line is no longer followed.
   void DropEntry() { entry_ = nullptr; }
 

@@ -314,21 +314,45 @@ TEST_F(PrintTest, ABuildForANamedDestinationPrintsThere) {
   EXPECT_EQ(jobs[0].queue, "pantry");
 }
 
-// A printer cannot take a character back: typing a, b, Backspace, 7 shows
-// "a7", and the printer gets "a7", through the print queue or a device.
-struct EditedReplyCase {
+// The printers a job can go to: the print queue, or a device (the
+// variant's device is its standard error, which the session makes a file).
+struct PrinterCase {
   const char* name;
   const char* variant;  // the program built for the case, or the default one
-  bool toDevice;        // the variant's device is its standard error
+  bool toDevice;
 };
 
-void PrintTo(const EditedReplyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PrinterCase& c, std::ostream* os) { *os << c.name; }
 
-class EditedReplyTest : public PrintTest, public ::testing::WithParamInterface<EditedReplyCase> {};
+class PrinterTest : public PrintTest, public ::testing::WithParamInterface<PrinterCase> {
+ protected:
+  std::string Program() const {
+    return GetParam().variant != nullptr ? e2e::Variant(GetParam().variant) : e2e::Binary();
+  }
+  // Everything printed so far, the queue's jobs one after another: at least
+  // jobs of them, and for a device at least as long as want.
+  std::string PrintedText(Session& s, std::size_t jobs, const std::string& want) {
+    if (GetParam().toDevice) {
+      auto deadline = Clock::now() + kJobWait;
+      while (s.dir.Read("err").size() < want.size() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      return s.dir.Read("err");
+    }
+    std::string text;
+    for (const CapturedJob& job : Printed(jobs)) text += job.text;
+    return text;
+  }
+};
 
-TEST_P(EditedReplyTest, IsPrintedAsItIsShown) {
-  const EditedReplyCase& c = GetParam();
-  Session s(c.variant != nullptr ? e2e::Variant(c.variant) : e2e::Binary());
+const PrinterCase kPrinters[] = {{"PrintQueue", nullptr, false}, {"Device", "zavelo_print_to_stderr", true}};
+
+std::string PrinterName(const ::testing::TestParamInfo<PrinterCase>& info) { return info.param.name; }
+
+// A printer cannot take a character back: typing a, b, Backspace, 7 shows
+// "a7", and the printer gets "a7".
+TEST_P(PrinterTest, AnEditedReplyIsPrintedAsItIsShown) {
+  Session s(Program());
   s.AtMenu();
   s.program.Send(kCtrlP);
   for (std::string_view key : {std::string_view("a"), std::string_view("b"), kBackspace, std::string_view("7")}) {
@@ -340,23 +364,65 @@ TEST_P(EditedReplyTest, IsPrintedAsItIsShown) {
   s.program.Send("\r");
   s.AtPrompt("Press ENTER when ready");
   s.program.Send(kCtrlP);
-  std::string printed;
-  if (c.toDevice) {
-    printed = s.dir.Read("err");
-  } else if (std::vector<CapturedJob> jobs = Printed(1); jobs.size() == 1) {
-    printed = jobs[0].text;
-  }
+  std::string printed = PrintedText(s, 1, "a7\r\n");
   s.program.Signal(SIGTERM);
   s.program.WaitForExit();
   EXPECT_EQ(printed.substr(0, 4), "a7\r\n") << printed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Printers, EditedReplyTest,
-                         ::testing::Values(EditedReplyCase{"PrintQueue", nullptr, false},
-                                           EditedReplyCase{"Device", "zavelo_print_to_stderr", true}),
-                         [](const ::testing::TestParamInfo<EditedReplyCase>& info) {
-                           return std::string(info.param.name);
-                         });
+// With standard output redirected the screens' lines go there, and echo
+// prints them all the same, with the reply typed at the terminal.
+TEST_P(PrinterTest, EchoPrintsTheLinesSentToRedirectedOutput) {
+  Session s(Program(), true);
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("6\r");
+  std::string page = Written(6);
+  ASSERT_TRUE(s.program.ReadUntil([&](const std::string&) {
+    return s.dir.Read("out").find(page) != std::string::npos;
+  })) << s.dir.Read("out");
+  s.program.Send(kCtrlP);
+  std::string printed = PrintedText(s, 1, "6\r\n" + page);
+  s.program.Send("\r");
+  s.program.Send("QUIT\r");
+  s.program.Send("\r");
+  ASSERT_EQ(Describe(s.program.WaitForExit().value_or(-1)), "exit 0");
+  EXPECT_EQ(printed, "6\r\n" + page);
+  std::string transcript = e2e::Expected("pecan_pie_redirected.out");
+  EXPECT_EQ(s.dir.Read("out").substr(0, transcript.size()), transcript);
+  if (!GetParam().toDevice) {
+    EXPECT_EQ(JobsSinceStart(), 1);
+  }
+}
+
+// Echo switched off and on again while a reply is typed: the first job has
+// the reply as it stood, the second the whole reply, once, as the screen
+// shows it, then what follows it.
+TEST_P(PrinterTest, EchoSwitchedOffAndOnWithinAReplyPrintsTheWholeReplyOnce) {
+  Session s(Program());
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send("QU");
+  ASSERT_TRUE(s.program.ReadUntil([](const std::string& out) {
+    return Replay(out).Row(17) == "Your Selection > ? QU";
+  })) << Replay(s.program.output()).Row(17);
+  s.program.Send(kCtrlP);
+  ASSERT_EQ(PrintedText(s, 1, "QU\r\n"), "QU\r\n");
+  s.program.Send(kCtrlP);
+  s.program.Send("IT\r");
+  s.AtPrompt("Please press ENTER");
+  s.program.Send("\r");
+  ASSERT_EQ(Describe(s.program.WaitForExit().value_or(-1)), "exit 0");
+  e2e::VtEmulator screen = Replay(s.program.output());
+  std::string shown = "QU\r\nQUIT\r\n";
+  for (int row = 1; row <= 10; ++row) shown += screen.Row(row) + "\r\n";
+  EXPECT_EQ(PrintedText(s, 2, shown), shown);
+  if (!GetParam().toDevice) {
+    EXPECT_EQ(JobsSinceStart(), 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, PrinterTest, ::testing::ValuesIn(kPrinters), PrinterName);
 
 }  // namespace
 }  // namespace zavelo::print_test

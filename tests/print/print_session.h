@@ -104,10 +104,12 @@ inline std::string FirstPrompt(int recipe) {
   return page.at(expected::PromptRow(page) - 1);
 }
 
-// The program on its own terminal; its standard error is a file.
+// The program on its own terminal; its standard error is a file, and so is
+// its standard output when stdoutToFile says so ("out").
 struct Session {
-  explicit Session(const std::string& program = e2e::Binary())
-      : program({program}, {.stderrFile = dir.File("err")}) {}
+  explicit Session(const std::string& program = e2e::Binary(), bool stdoutToFile = false)
+      : program({program}, {.stdoutFile = stdoutToFile ? dir.File("out") : std::string(),
+                            .stderrFile = dir.File("err")}) {}
 
   void AtMenu() { ASSERT_TRUE(WaitForPrompt(program, "Your Selection > ?")) << Replay(program.output()).Row(17); }
   void AtPrompt(const std::string& text) { ASSERT_TRUE(WaitForPrompt(program, text)) << program.output(); }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "expected_screens.h"
@@ -40,6 +41,43 @@ TEST(StdoutFaultTest, AFullDisk) {
   ExpectEndsWithStatus1(program);
   EXPECT_EQ(dir.Read("err"), "zavelo: cannot write to standard output: No space left on device\n");
 }
+
+// With input redirected too, replies are there to be taken at once; none is
+// taken once standard output has failed: the first failed write ends the
+// program, with its message alone, whether a terminal is there or not.
+struct RedirectedInputCase {
+  const char* name;
+  bool terminal;
+};
+
+void PrintTo(const RedirectedInputCase& c, std::ostream* os) { *os << c.name; }
+
+class StdoutFaultWithInputTest : public ::testing::TestWithParam<RedirectedInputCase> {};
+
+TEST_P(StdoutFaultWithInputTest, EndsAtTheFirstFailedWrite) {
+  TempDir dir;
+  {
+    std::ofstream input(dir.File("in"), std::ios::binary);
+    input << "QUIT\n";
+  }
+  std::string script = Quote(Binary()) + " <" + Quote(dir.File("in")) + " >/dev/full 2>" + Quote(dir.File("err"));
+  int status = -1;
+  if (GetParam().terminal) {
+    PtyProcess program({"sh", "-c", script});
+    ExpectEndsWithStatus1(program);
+  } else {
+    Capture({"setsid", "-w", "sh", "-c", script}, &status);
+    EXPECT_EQ(Describe(status), "exit 1");
+  }
+  EXPECT_EQ(dir.Read("err"), "zavelo: cannot write to standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, StdoutFaultWithInputTest,
+                         ::testing::Values(RedirectedInputCase{"AtATerminal", true},
+                                           RedirectedInputCase{"WithoutATerminal", false}),
+                         [](const ::testing::TestParamInfo<RedirectedInputCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Printer echo on, then a page of output: the first line echoed fails.
 void EchoAPage(PtyProcess& program) {

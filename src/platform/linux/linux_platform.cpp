@@ -162,6 +162,10 @@ void LinuxPlatform::InstallWatcher(KeyWatcher& watcher) {
 std::optional<Key> LinuxPlatform::TakeKey() {
   if (!stdinIsConsole_) {
     FinishStart();
+    // Standard output that cannot be written ends the program before another
+    // reply is taken: redirected input need not wait, so it is sent here. (A
+    // terminal drawn as lines on standard output is sent at the waits.)
+    if (!stdoutIsTerminal_ && !SendStdout()) EndProcess(kFailure);
     if (ReadingLinesOfTerminal() && !owner_.ours()) return std::nullopt;
     std::optional<Key> key = stdin_.Next();
     if (key && key->code == KeyCode::Enter && ReadingLinesOfTerminal()) lineRenderer_.Echoed(screen_);

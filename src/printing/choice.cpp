@@ -38,7 +38,7 @@ class NoPrintQueue final : public Printer {
 
 std::unique_ptr<Printer> MakePrinter(PrintWait& wait) {
   std::string_view choice = kPrinterChoice;
-  if (choice.starts_with('/')) return std::make_unique<PrinterDevice>(kPrinterChoice);
+  if (choice.starts_with('/')) return std::make_unique<PrinterDevice>(kPrinterChoice, wait);
 #ifdef ZAVELO_NO_PRINT_HELPER
   (void)wait;
   return std::make_unique<NoPrintQueue>();

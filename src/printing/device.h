@@ -1,7 +1,10 @@
 // The printer device that printer echo writes to. It is opened only when echo
-// is first switched on, for appending, never created or truncated, and never
-// waited for: a printer that is not ready is a timeout. A job is only what
-// is written to it between echo on and off.
+// is first switched on, for appending, never created or truncated, and
+// without waiting for it. A device that takes no more for now (a printer
+// busy printing, a reader that has stopped reading) is waited for as long as
+// a print queue, with the screen drawn and the break key alive meanwhile;
+// one still not ready then is a timeout. A job is only what is written to it
+// between echo on and off.
 #pragma once
 
 #include <string_view>
@@ -12,7 +15,8 @@ namespace zavelo::printing {
 
 class PrinterDevice final : public Printer {
  public:
-  explicit PrinterDevice(const char* path) : path_(path) {}
+  // wait: what a wait on the device shows and heeds.
+  PrinterDevice(const char* path, PrintWait& wait) : path_(path), wait_(wait) {}
   ~PrinterDevice() override;
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
@@ -25,6 +29,7 @@ class PrinterDevice final : public Printer {
 
  private:
   const char* path_;
+  PrintWait& wait_;
   int fd_ = -1;
   int openError_ = 0;
 };

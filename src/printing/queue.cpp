@@ -18,6 +18,7 @@
 #include <string>
 
 #include "printing/protocol.h"
+#include "printing/wait_ready.h"
 #include "printing/write_all.h"
 
 extern char** environ;
@@ -29,8 +30,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kJobName = "zavelo";
-// A print system that has not answered by then is not ready.
-constexpr auto kAnswerWait = std::chrono::seconds(30);
 // The helper ends at once after its answer, or when its socket closes.
 constexpr auto kExitWait = std::chrono::seconds(2);
 constexpr std::size_t kMaxAnswer = 256;
@@ -54,10 +53,6 @@ std::optional<PrinterResult> ParseFault(std::string_view answer) {
   return Failure(*fault, status);
 }
 
-int MillisecondsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return static_cast<int>(std::max<long long>(0, left.count()));
-}
 
 // Fixed relative to this program's own executable, so that nothing from
 // outside (environment, current folder) chooses what runs; empty if the
@@ -168,7 +163,7 @@ PrinterResult PrintQueue::Send(std::string_view word, std::string_view text) {
 // The socket never blocks; a helper that is gone is a failed write (EPIPE),
 // since the program ignores SIGPIPE.
 PrinterResult PrintQueue::SendAll(std::string_view bytes) {
-  Clock::time_point deadline = Clock::now() + kAnswerWait;
+  Clock::time_point deadline = Clock::now() + kReadyWait;
   int wakeFd = -1;
   for (;;) {
     bytes.remove_prefix(WriteAll(socket_, bytes));
@@ -185,7 +180,7 @@ PrinterResult PrintQueue::SendAll(std::string_view bytes) {
 // ends without answering has lost the job.
 PrinterResult PrintQueue::Await(std::string_view answer) {
   if (socket_ < 0) return Failure(PrinterFault::Fault, EPIPE);
-  Clock::time_point deadline = Clock::now() + kAnswerWait;
+  Clock::time_point deadline = Clock::now() + kReadyWait;
   int wakeFd = wait_.BeginPrintWait();
   std::string line;
   for (;;) {
@@ -209,19 +204,15 @@ PrinterResult PrintQueue::Await(std::string_view answer) {
 }
 
 // Until the helper's socket is ready for events, the deadline passes or a
-// break comes; whatever else wakes the program meanwhile, the wait goes on.
+// break comes.
 PrinterResult PrintQueue::WaitOn(short events, int wakeFd, Clock::time_point deadline) {
-  for (;;) {
-    pollfd fds[2] = {{socket_, events, 0}, {wakeFd, POLLIN, 0}};
-    int ready = poll(fds, 2, MillisecondsLeft(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) return Abandon(Failure(PrinterFault::Other, errno));
-    if (ready == 0) return Abandon(Failure(PrinterFault::Timeout, ETIMEDOUT));
-    if (fds[1].revents != 0 && wait_.BreakDuringPrintWait()) {
-      return Abandon(Failure(PrinterFault::Interrupted, 0));
-    }
-    if (fds[0].revents != 0) return {};
+  switch (WaitReady(socket_, events, wakeFd, wait_, deadline)) {
+    case Waited::Ready: return {};
+    case Waited::TimedOut: return Abandon(Failure(PrinterFault::Timeout, ETIMEDOUT));
+    case Waited::Broken: return Abandon(Failure(PrinterFault::Interrupted, 0));
+    case Waited::Failed: break;
   }
+  return Abandon(Failure(PrinterFault::Other, errno));
 }
 
 // A helper given up on is not waited for: it is killed with the job it holds.

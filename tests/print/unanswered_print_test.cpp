@@ -4,19 +4,24 @@
 // when echo ends the job, at the end of the program, or at a break. Each wait
 // ends at the program's bound, 30 seconds, with "Device timeout", or at once
 // with a break. The cases run side by side, each program on a terminal of its
-// own, so the whole table takes one bound's time. And a scheduler killed
-// while a job is open.
+// own, so the whole table takes one bound's time. A printer device that
+// takes no more for now (a FIFO whose reader has stopped reading) has the
+// same bound, and one that goes on reading after a while gets everything.
+// And a scheduler killed while a job is open.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -110,7 +115,55 @@ void Lead(const std::string& link, const std::string& socket) {
   std::filesystem::rename(next, link);
 }
 
-enum class Hang { Stopped, Silent };
+// A printer device that has stopped taking data for now: a FIFO at the path
+// the variant was built for, its pipe made as small as it goes (4 KiB) and
+// filled, whose reader reads only when told to.
+class SlowDevice {
+ public:
+  static constexpr const char* kVariant = "zavelo_print_to_fifo";
+  static std::string Path() { return e2e::BuildDir() + "/tests/print-fifo"; }
+
+  SlowDevice() {
+    std::filesystem::remove(Path());
+    if (mkfifo(Path().c_str(), 0600) != 0) throw std::runtime_error("cannot make " + Path());
+    reader_ = open(Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int writer = open(Path().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader_ < 0 || writer < 0 || fcntl(reader_, F_SETPIPE_SZ, 4096) < 0) {
+      throw std::runtime_error("cannot open " + Path());
+    }
+    std::string block(512, '#');
+    for (ssize_t n; (n = write(writer, block.data(), block.size())) > 0;) filler_.append(block.data(), n);
+    close(writer);
+  }
+  ~SlowDevice() {
+    close(reader_);
+    std::filesystem::remove(Path());
+  }
+  SlowDevice(const SlowDevice&) = delete;
+  SlowDevice& operator=(const SlowDevice&) = delete;
+
+  // What the tests wrote to fill the pipe, ahead of what the program writes.
+  const std::string& filler() const { return filler_; }
+  // Reads until what was read holds wanted bytes, or a while passes.
+  std::string ReadUntil(std::size_t wanted, milliseconds within = seconds(10)) {
+    auto deadline = Clock::now() + within;
+    while (read_.size() < wanted && Clock::now() < deadline) {
+      pollfd fd{reader_, POLLIN, 0};
+      if (poll(&fd, 1, 20) <= 0) continue;
+      char buffer[4096];
+      ssize_t n = read(reader_, buffer, sizeof buffer);
+      if (n > 0) read_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return read_;
+  }
+
+ private:
+  int reader_ = -1;
+  std::string filler_;
+  std::string read_;
+};
+
+enum class Hang { Stopped, Silent, DeviceFull };
 
 // Where the program meets the print service that does not answer.
 enum class Moment {
@@ -142,6 +195,8 @@ const HangCase kCases[] = {
     {"BreakWhileSilentWhenEchoEnds", Hang::Silent, Moment::EchoOff, true, kBreak, "exit 0"},
     // the second break drops the job the first one's stop waits to print
     {"BreakWhileABreaksJobWaits", Hang::Stopped, Moment::Break, true, kBreak, "exit 0"},
+    {"DeviceFullAtTheFirstLine", Hang::DeviceFull, Moment::FirstLine, false, kTimeout, "exit 1"},
+    {"BreakWhileDeviceFullAtTheFirstLine", Hang::DeviceFull, Moment::FirstLine, true, kBreak, "exit 0"},
 };
 
 bool ShowsRow(const std::string& out, const std::string& text) {
@@ -232,8 +287,14 @@ TEST(UnansweredPrintTest, EachWaitEndsAtTheBoundOrAtABreak) {
   std::string silent = routes.File("silent.sock");
   Listener listener(silent, Listener::Answer::Never);
 
+  SlowDevice device;
+
   std::vector<std::unique_ptr<Session>> sessions;
   for (const HangCase& c : kCases) {
+    if (c.hang == Hang::DeviceFull) {
+      sessions.push_back(std::make_unique<Session>(e2e::Variant(SlowDevice::kVariant)));
+      continue;
+    }
     std::string route = routes.File(c.name);
     Lead(route, c.hang == Hang::Silent && c.when == Moment::FirstLine ? silent : hung.socket());
     ScopedEnv server("CUPS_SERVER", route.c_str());
@@ -264,6 +325,37 @@ TEST(UnansweredPrintTest, EachWaitEndsAtTheBoundOrAtABreak) {
   EXPECT_EQ(hung.LastJobId(), 0);
   EXPECT_TRUE(hung.PrintedAfter(0).empty());
   if (HasFailure()) hung.Keep();
+}
+
+// A device that stops reading for a few seconds and then goes on: the
+// program waits for it, draws meanwhile, and prints everything.
+TEST(SlowDeviceTest, AStallIsWaitedForAndEverythingIsPrinted) {
+  constexpr auto kStall = seconds(3);
+  SlowDevice device;
+  Session s(e2e::Variant(SlowDevice::kVariant));
+  s.AtMenu();
+  s.program.Send(kCtrlP);
+  s.program.Send(std::to_string(kRecipe) + "\r");
+  Clock::time_point start = Clock::now();
+  EXPECT_TRUE(s.program.ReadUntil([](const std::string& out) { return ShowsRow(out, "Your Selection > ? 2"); }))
+      << "not drawn while the program waits";
+  std::this_thread::sleep_until(start + kStall);
+  EXPECT_FALSE(ShowsText(s.program.output(), "in ZAVELO at")) << Replay(s.program.output()).Row(25);
+  std::string printed = std::to_string(kRecipe) + "\r\n" + Written(kRecipe);
+  EXPECT_EQ(device.ReadUntil(device.filler().size() + printed.size()), device.filler() + printed);
+  s.AtPrompt(PagePrompt());
+  s.program.Send(kCtrlP);
+  s.program.Send("\r");
+  s.AtMenu();
+  s.program.Send("QUIT\r");
+  s.AtPrompt("Please press ENTER");
+  s.program.Send("\r");
+  ASSERT_EQ(Describe(s.program.WaitForExit().value_or(-1)), "exit 0");
+  ExpectTerminalGivenBack(s.program);
+  EXPECT_EQ(s.dir.Read("err"), "");
+  EXPECT_EQ(device.ReadUntil(device.filler().size() + printed.size() + 1, milliseconds(200)),
+            device.filler() + printed)
+      << "printed after echo was switched off";
 }
 
 // The job is handed to the print service when echo ends it. A print

@@ -17,12 +17,21 @@ zavelo_roff_text(ZAVELO_MAN_SUMMARY "${ZAVELO_SUMMARY}")
 
 # Where this build's printer echo goes, for FILES and PRINTING: a device
 # the page names as a file, or a print destination through the print helper,
-# which a build without libcups does not have.
+# which a build without libcups does not have. A build for a device installs
+# the helper too, and never starts it.
 zavelo_roff_text(printer "${ZAVELO_PRINTER}")
 set(ZAVELO_MAN_PRINTER_FILES "")
 set(ZAVELO_MAN_HELPER_FILES "")
+# What follows the helper's name in PRINTING: where FILES lists it, if it does.
+set(ZAVELO_MAN_HELPER_SEE ",")
 if(TARGET zavelo_print)
-  set(ZAVELO_MAN_HELPER_FILES ".TP\n.I ../libexec/zavelo/zavelo\\-print\nThe print helper, found at this path relative to the folder that holds\n.B zavelo\nitself (for the packages,\n.IR /usr/libexec/zavelo/zavelo\\-print ).\nNothing else chooses it: not the environment, not the current folder.\nIt is started for each print job and linked with libcups.\n")
+  if(ZAVELO_PRINTER MATCHES "^/")
+    set(helper_use "It is linked with libcups; this build, which prints to a device, never\nstarts it.\n")
+  else()
+    set(helper_use "It is started for each print job and linked with libcups.\n")
+  endif()
+  set(ZAVELO_MAN_HELPER_FILES ".TP\n.I ../libexec/zavelo/zavelo\\-print\nThe print helper, found at this path relative to the folder that holds\n.B zavelo\nitself (for the packages,\n.IR /usr/libexec/zavelo/zavelo\\-print ).\nNothing else chooses it: not the environment, not the current folder.\n${helper_use}")
+  set(ZAVELO_MAN_HELPER_SEE "\" (see FILES),\"")
 endif()
 if(ZAVELO_PRINTER MATCHES "^/")
   set(ZAVELO_MAN_PRINTER_FILES ".TP\n.I ${printer}\nThe printer device that printer echo writes to in this build (see PRINTING).\nIt is opened when printer echo is first switched on.\n")

@@ -1,7 +1,7 @@
 // Writing every byte to the printer device and the print helper's socket:
 // what was written, and why it stopped short. The printer device and the
-// program's end of the socket never block, so a descriptor that is full now
-// is a failure (a printer that is not ready), not a wait.
+// program's end of the socket never block: a descriptor that is full now
+// stops the write with EAGAIN, and its caller decides how long to wait.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -10,7 +10,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -52,7 +51,6 @@ std::optional<PrinterResult> ParseFault(std::string_view answer) {
   if (!fault || error != std::errc() || end != number.data() + number.size()) return std::nullopt;
   return Failure(*fault, status);
 }
-
 
 // Fixed relative to this program's own executable, so that nothing from
 // outside (environment, current folder) chooses what runs; empty if the

@@ -5,8 +5,9 @@
 // next, the rows scrolling up once row 24 is passed. What it sends is plain
 // lines: printable characters and CR LF, nothing else. After each frame, the
 // last lines the terminal shows since the screen was last cleared are the
-// screen's rows down to the cursor's (that one up to the cursor), and a
-// frame with nothing new sends nothing.
+// screen's rows down to the cursor's (that one up to the cursor), after no
+// more lines than the rows that scrolled away, and a frame with nothing new
+// sends nothing.
 //
 // Input: operations, one after another, each a byte whose low three bits
 // choose it, and the bytes it takes:
@@ -70,6 +71,7 @@ class Check {
           screen_.Blank();
           screen_.SetCursor(1, 1);
           cleared_ = true;
+          scrolledSinceClear_ = 0;
           break;
         case 4: Reply(in); break;
         default: Frame(); break;
@@ -89,6 +91,7 @@ class Check {
     int row = screen_.cursorRow();
     if (row >= kLastScrollingRow) {
       screen_.ScrollUp(1, kLastScrollingRow);
+      ++scrolledSinceClear_;
       row = kLastScrollingRow;
     } else {
       ++row;
@@ -137,8 +140,10 @@ class Check {
     Print(out);
     std::size_t rows = static_cast<std::size_t>(screen_.cursorRow());
     std::size_t lines = paper_.size() - epochStart_;
-    if (lines < rows) {
-      Broken("%zu lines since the screen was cleared, with the cursor on row %zu", lines, rows);
+    // Rows that scrolled away may have gone unsent, never sent twice.
+    if (lines < rows || lines > rows + scrolledSinceClear_) {
+      Broken("%zu lines since the screen was cleared, with the cursor on row %zu and %zu rows scrolled away", lines,
+             rows, scrolledSinceClear_);
     }
     for (std::size_t row = 1; row <= rows; ++row) {
       const std::string& line = paper_[paper_.size() - rows + row - 1];
@@ -163,6 +168,7 @@ class Check {
   std::vector<std::string> paper_{std::string()};  // the last is the line the terminal is on
   std::size_t epochStart_ = 0;                      // the first line since the last clear
   bool cleared_ = false;
+  std::size_t scrolledSinceClear_ = 0;
 };
 
 }  // namespace

@@ -75,6 +75,21 @@ std::string Join(const std::vector<std::string_view>& keywords, std::string_view
   return text;
 }
 
+// A keyword less its severity, if it has one.
+std::string_view Base(std::string_view keyword) {
+  for (std::string_view severity : {"-report", "-warning", "-error"}) {
+    if (keyword.ends_with(severity)) return keyword.substr(0, keyword.size() - severity.size());
+  }
+  return keyword;
+}
+
+bool Says(const std::vector<std::string_view>& keywords, std::string_view reason) {
+  for (std::string_view keyword : keywords) {
+    if (Base(keyword) == reason) return true;
+  }
+  return false;
+}
+
 void CheckState(bool accepting, int state, std::string_view reasons) {
   PrinterResult result = FaultOfState(accepting, state, reasons);
   std::string shown(reasons);
@@ -87,6 +102,13 @@ void CheckState(bool accepting, int state, std::string_view reasons) {
     return;
   }
   std::vector<std::string_view> keywords = Split(reasons);
+  PrinterFault want = Says(keywords, "media-empty")                         ? PrinterFault::OutOfPaper
+                     : Says(keywords, "offline") || state == kStopped ? PrinterFault::Timeout
+                                                                      : PrinterFault::None;
+  if (result.fault != want) {
+    Broken("state %d with the reasons \"%s\" gives fault %d, not %d", state, shown.c_str(),
+           static_cast<int>(result.fault), static_cast<int>(want));
+  }
   // In any order: the last keyword first.
   std::vector<std::string_view> turned(keywords.begin() + 1, keywords.end());
   turned.push_back(keywords.front());

@@ -70,11 +70,9 @@ bool Same(const std::optional<PrinterResult>& a, const std::optional<PrinterResu
   return a->fault == b->fault && a->error == b->error;
 }
 
-const char* Shown(const std::optional<PrinterResult>& result) {
-  static char text[64];
+std::string Shown(const std::optional<PrinterResult>& result) {
   if (!result) return "nothing";
-  std::snprintf(text, sizeof text, "fault %d, status %d", static_cast<int>(result->fault), result->error);
-  return text;
+  return "fault " + std::to_string(static_cast<int>(result->fault)) + ", status " + std::to_string(result->error);
 }
 
 void CheckLine(std::string_view expected, std::string_view bytes) {
@@ -96,8 +94,8 @@ void CheckLine(std::string_view expected, std::string_view bytes) {
   }
   if (!Same(read.result, want) || read.taken != wantTaken) {
     Broken("expecting \"%.*s\", a line of %zu bytes read as %s after %zu bytes; it is %s after %zu",
-           static_cast<int>(expected.size()), expected.data(), line.size(), Shown(read.result), read.taken,
-           Shown(want), wantTaken);
+           static_cast<int>(expected.size()), expected.data(), line.size(), Shown(read.result).c_str(), read.taken,
+           Shown(want).c_str(), wantTaken);
   }
 }
 
@@ -109,7 +107,7 @@ void CheckRoundTrip(std::uint16_t status) {
     std::string answer = "fault " + std::string(wire.name) + " " + number + "\n";
     Read read = ReadAll(printing::kReady, answer);
     PrinterResult want{wire.fault, status};
-    if (!Same(read.result, want)) Broken("the helper's \"%s\" read as %s", answer.c_str(), Shown(read.result));
+    if (!Same(read.result, want)) Broken("the helper's \"%s\" read as %s", answer.c_str(), Shown(read.result).c_str());
   }
 }
 

@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <optional>
 #include <string>
 
+#include "printing/answer.h"
 #include "printing/protocol.h"
 #include "printing/wait_ready.h"
 #include "printing/write_all.h"
@@ -31,26 +31,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kJobName = "zavelo";
 // The helper ends at once after its answer, or when its socket closes.
 constexpr auto kExitWait = std::chrono::seconds(2);
-constexpr std::size_t kMaxAnswer = 256;
 
 constexpr PrinterResult Failure(PrinterFault fault, int error) { return {fault, error}; }
-
-// "fault <name> <hhhh>", as the helper says it; nothing for anything else.
-std::optional<PrinterResult> ParseFault(std::string_view answer) {
-  std::string_view prefix = kFault;
-  if (!answer.starts_with(prefix) || answer.size() <= prefix.size() || answer[prefix.size()] != ' ') {
-    return std::nullopt;
-  }
-  answer.remove_prefix(prefix.size() + 1);
-  std::size_t blank = answer.find(' ');
-  if (blank == std::string_view::npos) return std::nullopt;
-  std::optional<PrinterFault> fault = WireFaultNamed(answer.substr(0, blank));
-  std::string_view number = answer.substr(blank + 1);
-  int status = 0;
-  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), status, 16);
-  if (!fault || error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-  return Failure(*fault, status);
-}
 
 // Fixed relative to this program's own executable, so that nothing from
 // outside (environment, current folder) chooses what runs; empty if the
@@ -180,7 +162,7 @@ PrinterResult PrintQueue::Await(std::string_view answer) {
   if (socket_ < 0) return Failure(PrinterFault::Fault, EPIPE);
   Clock::time_point deadline = Clock::now() + kReadyWait;
   int wakeFd = wait_.BeginPrintWait();
-  std::string line;
+  AnswerReader reader(answer);
   for (;;) {
     if (PrinterResult waited = WaitOn(POLLIN, wakeFd, deadline); waited.fault != PrinterFault::None) {
       return waited;
@@ -190,14 +172,9 @@ PrinterResult PrintQueue::Await(std::string_view answer) {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0) return Finish(Failure(PrinterFault::Fault, errno));
     if (n == 0) return Finish(Failure(PrinterFault::Fault, 0));
-    if (c != '\n') {
-      if (line.size() == kMaxAnswer) return Finish(Failure(PrinterFault::Other, EPROTO));
-      line += c;
-      continue;
+    if (std::optional<PrinterResult> result = reader.Take(c)) {
+      return result->fault == PrinterFault::None ? *result : Finish(*result);
     }
-    if (line == answer) return {};
-    std::optional<PrinterResult> fault = ParseFault(line);
-    return Finish(fault ? *fault : Failure(PrinterFault::Other, EPROTO));
   }
 }
 

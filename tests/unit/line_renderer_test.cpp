@@ -96,5 +96,22 @@ TEST_F(LineRendererTest, RowsThatScrollAwayAreNotSentTwice) {
   EXPECT_EQ(sent, all);
 }
 
+// The row being sent (a prompt, up to the cursor) scrolls away before the
+// next frame, with more rows after it than the screen holds: the rows then
+// on the screen follow on lines of their own, each from its first cell.
+TEST_F(LineRendererTest, ARowPartlySentThatScrollsAwayEndsItsLine) {
+  Write("Your Selection > ");
+  std::string sent = Frame();
+  std::string all = "Your Selection > \r\n";
+  EndLine();
+  for (int row = 1; row <= 30; ++row) {
+    Write("row " + std::to_string(row));
+    EndLine();
+    if (row >= 8) all += "row " + std::to_string(row) + "\r\n";  // rows 1 to 7 scrolled away unsent
+  }
+  sent += Frame();
+  EXPECT_EQ(sent, all);
+}
+
 }  // namespace
 }  // namespace zavelo::platform

@@ -22,10 +22,18 @@ void LineRenderer::Frame(const TextScreen& screen, std::string& out) {
     row_ = 1;
     column_ = 1;
   }
-  // Rows that scrolled away were sent before they went.
+  // Rows that scrolled away were sent before they went. If the row being
+  // sent went too, the rest of it is gone: the top row now there starts on
+  // a line of its own, from its first cell.
   int scrolled = static_cast<int>(screen.scrolls() - scrolls_);
   scrolls_ = screen.scrolls();
-  if (scrolled > 0) row_ = std::max(1, row_ - scrolled);
+  if (scrolled >= row_) {
+    Finish(out);
+    row_ = 1;
+    column_ = 1;
+  } else if (scrolled > 0) {
+    row_ -= scrolled;
+  }
   if (row_ > screen.cursorRow()) return;  // the cursor has not reached what is unsent
   for (; row_ < screen.cursorRow(); ++row_, column_ = 1) {
     for (int last = LastNonBlank(screen, row_); column_ <= last; ++column_) out += screen.At(row_, column_);

@@ -90,6 +90,8 @@ std::optional<std::string> StringCapability(const TerminfoCalls& calls, const ch
   return std::string(value);
 }
 
+}  // namespace
+
 // A string to send as it is: the padding a description may ask for
 // ($<5>), which only a terminal too slow to keep up needs, is left out.
 std::string WithoutPadding(std::string_view text) {
@@ -104,8 +106,6 @@ std::string WithoutPadding(std::string_view text) {
   }
   return bytes;
 }
-
-}  // namespace
 
 TerminalDescription ReadTerminalDescription(const char* name) {
   TerminalDescription description;

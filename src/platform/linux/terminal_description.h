@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_decoder.h"
@@ -25,5 +26,9 @@ struct TerminalDescription {
 // decoder's own table then serves alone. It never prints and never touches
 // the terminal.
 TerminalDescription ReadTerminalDescription(const char* name);
+
+// A description's string as it is sent: the padding it may ask for ($<5>),
+// which only a terminal too slow to keep up needs, left out.
+std::string WithoutPadding(std::string_view text);
 
 }  // namespace zavelo::platform

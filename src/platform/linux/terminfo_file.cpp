@@ -25,14 +25,12 @@ constexpr std::size_t kReadBytes = 4096;  // the header and offsets are within t
 
 unsigned Short(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8); }
 
-// What the file says; Unknown when it is not a description.
-Addressing FromFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Addressing::Unknown;
-  unsigned char bytes[kReadBytes];
-  ssize_t length = read(fd, bytes, sizeof bytes);
-  close(fd);
-  if (length < static_cast<ssize_t>(kHeaderBytes)) return Addressing::Unknown;
+}  // namespace
+
+// Any user's file may be read here ($TERMINFO, ~/.terminfo): every count
+// and offset in it is checked against the bytes there are.
+Addressing DescriptionAddressing(const unsigned char* bytes, std::size_t length) {
+  if (length < kHeaderBytes) return Addressing::Unknown;
   unsigned magic = Short(bytes);
   if (magic != kMagic && magic != kMagicWideNumbers) return Addressing::Unknown;
   std::size_t names = Short(bytes + 2);
@@ -43,9 +41,22 @@ Addressing FromFile(const std::string& path) {
   std::size_t offset = kHeaderBytes + names + booleans;
   offset += offset % 2;
   offset += numbers * (magic == kMagic ? 2 : 4) + 2 * kCursorAddress;
-  if (offset + 2 > static_cast<std::size_t>(length)) return Addressing::Unknown;
+  if (offset + 2 > length) return Addressing::Unknown;
   unsigned cup = Short(bytes + offset);
   return cup >= 0xFFFE ? Addressing::None : Addressing::Cursor;  // -1 absent, -2 cancelled
+}
+
+namespace {
+
+// What the file says; Unknown when it is not a description.
+Addressing FromFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Addressing::Unknown;
+  unsigned char bytes[kReadBytes];
+  ssize_t length = read(fd, bytes, sizeof bytes);
+  close(fd);
+  if (length < 0) return Addressing::Unknown;
+  return DescriptionAddressing(bytes, static_cast<std::size_t>(length));
 }
 
 // The description in one folder: under the name's first letter, or its

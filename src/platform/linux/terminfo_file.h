@@ -4,6 +4,8 @@
 // drawing the screen); how to draw that screen must be known before.
 #pragma once
 
+#include <cstddef>
+
 namespace zavelo::platform {
 
 enum class Addressing {
@@ -17,5 +19,9 @@ enum class Addressing {
 // terminfo library looks: $TERMINFO, ~/.terminfo, $TERMINFO_DIRS, then the
 // system's folders.
 Addressing CursorAddressing(const char* term);
+
+// What a compiled description says, from the bytes read of its file (its
+// first few thousand): Unknown when they are not a description.
+Addressing DescriptionAddressing(const unsigned char* bytes, std::size_t length);
 
 }  // namespace zavelo::platform

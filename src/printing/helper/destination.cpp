@@ -2,7 +2,6 @@
 
 #include <poll.h>
 
-#include <cstdlib>
 #include <string_view>
 
 namespace zavelo::printing::helper {
@@ -29,8 +28,6 @@ int KeepWaiting(http_t*, void*) {
 }
 
 bool Failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
-
-int Number(const char* text) { return text != nullptr ? std::atoi(text) : 0; }
 
 }  // namespace
 
@@ -64,7 +61,7 @@ PrinterResult Destination::CheckOn(http_t* http) {
   const char* state = cupsGetOption("printer-state", dest_->num_options, dest_->options);
   const char* reasons = cupsGetOption("printer-state-reasons", dest_->num_options, dest_->options);
   PrinterResult fault = FaultOfState(accepting == nullptr || std::string_view(accepting) != "false",
-                                     Number(state), reasons != nullptr ? reasons : "");
+                                     PrinterState(state), reasons != nullptr ? reasons : "");
   if (fault.fault != PrinterFault::None) return fault;
   ipp_t* request = ippNewRequest(IPP_OP_VALIDATE_JOB);
   const char* uri = cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options);

@@ -2,6 +2,9 @@
 
 #include <cups/ipp.h>
 
+#include <charconv>
+#include <cstring>
+
 namespace zavelo::printing::helper {
 
 namespace {
@@ -58,6 +61,15 @@ PrinterResult FaultOfState(bool accepting, int state, std::string_view reasons) 
   if (HasReason(reasons, "media-empty")) return {PrinterFault::OutOfPaper, 0};
   if (state == IPP_PSTATE_STOPPED || HasReason(reasons, "offline")) return {PrinterFault::Timeout, 0};
   return {};
+}
+
+// Not atoi: the print system's text is not trusted to be a number that fits.
+int PrinterState(const char* text) {
+  if (text == nullptr) return 0;
+  const char* end = text + std::strlen(text);
+  int state = 0;
+  auto [last, error] = std::from_chars(text, end, state);
+  return error == std::errc() && last == end ? state : 0;
 }
 
 }  // namespace zavelo::printing::helper

@@ -28,4 +28,8 @@ PrinterResult FaultOfHandOver(int status);
 // can.
 PrinterResult FaultOfState(bool accepting, int state, std::string_view reasons);
 
+// The number a printer-state option holds (3 idle, 4 processing, 5
+// stopped); 0 for none, or for text that is not a number an int holds.
+int PrinterState(const char* text);
+
 }  // namespace zavelo::printing::helper

@@ -94,7 +94,7 @@ install-check:
 # installed into a root of the check's own and its tests (debian/tests)
 # run against it, the installed manual page; as any user.
 package-check: package
-	./tests/package/check_package.sh $(BUILD)
+	./tests/package/check_package.sh $(BUILD) $(JOBS)
 
 # rpmlint, and the RPM's files against the Debian package's.
 rpm-check: package rpm

@@ -37,6 +37,7 @@ jobs=${2:-$(nproc)}
 
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
+standards=$(sed -n 's/^Standards-Version: *//p' "$src/debian/control")
 changes=$build/zavelo_${version}_${arch}.changes
 deb=$build/zavelo_${version}_${arch}.deb
 dsc=$build/zavelo_${version}.dsc
@@ -52,21 +53,23 @@ expect_same() {
   if ! diff -u "$2" "$3" >"$tmp/diff"; then fail "$1: expected (-) and seen (+) differ" "$tmp/diff"; fi
 }
 
-# lintian_silent <lintian command...>: the command's output in
-# $tmp/lintian, which must hold nothing but the note that it runs as root,
-# and status 0.
-lintian_silent() {
-  status=0
-  "$@" >"$tmp/lintian" 2>&1 || status=$?
-  grep -vx 'running with root privileges is not recommended!' "$tmp/lintian" >"$tmp/lintian.tags" || true
-  [ ! -s "$tmp/lintian.tags" ] || fail "lintian reports (status $status):" "$tmp/lintian.tags"
-  [ "$status" = 0 ] || fail "lintian ended with status $status" "$tmp/lintian"
+# lintian_verdict <where> <its output> <its status> <its version>: lintian
+# found nothing; it passes. A release's lintian knows the policy up to the
+# version that release came with, and an older one (bookworm's knows 4.6.2)
+# says the package follows a newer one: that tag alone is accepted, and
+# shown. (As root it notes that it should not be run so: left out too.)
+lintian_verdict() {
+  newer="^W: zavelo source: newer-standards-version $standards (current is [0-9.]*)\$"
+  grep -vx -e 'running with root privileges is not recommended!' -e "$newer" "$2" >"$2.tags" || true
+  [ ! -s "$2.tags" ] || fail "$1: lintian reports (status $3):" "$2.tags"
+  [ "$3" = 0 ] || fail "$1: lintian ended with status $3" "$2"
+  tags=$(grep -e "$newer" "$2" | sed 's/^W: zavelo source: /accepted: /')
+  ok "lintian $4: ${tags:-no tag}, status 0"
 }
 
 # --- In clean roots of each release --------------------------------------------------
 
 releases="bookworm trixie"
-standards=$(sed -n 's/^Standards-Version: *//p' "$src/debian/control")
 skip=""
 if [ "${ZAVELO_CLEAN_ROOTS:-}" = skip ]; then
   skip="ZAVELO_CLEAN_ROOTS=skip: the clean-root builds, lintian, autopkgtest and piuparts ran where this was started"
@@ -127,17 +130,7 @@ EOF
     fail "$release: mmdebstrap failed:" "$out/mmdebstrap.log"
   [ "$(cat "$out/result/build.status" 2>/dev/null)" = 0 ] ||
     { tail -n 60 "$out/result/build.log" >"$out/log" 2>/dev/null || true; fail "$release: the build failed (its log's end):" "$out/log"; }
-  # A release's lintian knows the policy up to the version that release
-  # came with: an older one (bookworm's knows 4.6.2) says the package
-  # follows a newer one. That tag, and only for a release whose lintian
-  # names an older version as current, is accepted and shown.
-  newer="^W: zavelo source: newer-standards-version $standards (current is [0-9.]*)\$"
-  grep -vx -e 'running with root privileges is not recommended!' -e "$newer" "$out/result/lintian.log" >"$out/lintian.tags" || true
-  [ ! -s "$out/lintian.tags" ] || fail "$release: lintian reports (status $(cat "$out/result/lintian.status")):" "$out/lintian.tags"
-  [ "$(cat "$out/result/lintian.status")" = 0 ] || fail "$release: lintian ended with status $(cat "$out/result/lintian.status")"
-  tags=$(grep -e "$newer" "$out/result/lintian.log" | sed 's/^W: zavelo source: /accepted: /')
-  ok "built; lintian $(cat "$out/result/lintian.version"): ${tags:-no tag}, status 0"
-
+  lintian_verdict "$release" "$out/result/lintian.log" "$(cat "$out/result/lintian.status")" "$(cat "$out/result/lintian.version")"
   built=$out/result/zavelo_${version}_${arch}.deb
 
   # autopkgtest in a minimal root of the release, made for it and thrown
@@ -172,8 +165,11 @@ EOF
     >"$out/base.log" 2>&1 || fail "$release: mmdebstrap failed for piuparts's root:" "$out/base.log"
   check "$release: piuparts installs, removes and purges the package and finds nothing left"
   status=0
+  # In trixie's root, installing and purging the dependencies leaves
+  # debconf's scratch folder in its cache, which is debconf's and not the
+  # package's; this machine's piuparts (bookworm's) does not know it yet.
   TMPDIR=$out/mmdebstrap piuparts --basetgz="$out/base.tar.gz" --distribution="$release" --mirror="$mirror" \
-    --no-upgrade-test "$built" >"$out/piuparts.log" 2>&1 || status=$?
+    --no-upgrade-test --ignore=/var/cache/debconf/tmp.ci/ "$built" >"$out/piuparts.log" 2>&1 || status=$?
   verdict=$(grep -E 'PASS: All tests|FAIL: ' "$out/piuparts.log" | tail -n 1 | sed 's/^[0-9]*m[0-9.]*s //')
   [ "$status" = 0 ] || { tail -n 60 "$out/piuparts.log" >"$out/log"; fail "$release: piuparts ended with status $status:" "$out/log"; }
   ok "${verdict:-status 0}"
@@ -183,8 +179,9 @@ EOF
 if [ -n "$skip" ]; then
   echo "clean roots of $releases skipped: $skip"
   check "this machine's lintian --pedantic -I -E finds nothing in $(basename "$changes")"
-  lintian_silent lintian --pedantic -I -E "$changes"
-  ok "no tag, status 0 (lintian $(lintian --version | sed 's/^Lintian v//'))"
+  status=0
+  lintian --pedantic -I -E "$changes" >"$tmp/lintian.log" 2>&1 || status=$?
+  lintian_verdict "this machine" "$tmp/lintian.log" "$status" "$(lintian --version | sed 's/^Lintian v//')"
 else
   export PATH="$PATH:/usr/sbin:/sbin"
   # The source package, as it is uploaded.

@@ -220,9 +220,16 @@ else
   # but for the user: a build as another user needs a second user account,
   # which the check does not make on this machine. Without the tests, which
   # the clean-root builds ran.
+  vary=-user_group
+  # The file order is varied on a FUSE file system, which only root may
+  # mount here.
+  if [ ! -w /dev/fuse ]; then
+    echo "reprotest keeps the file order: /dev/fuse is not open to $(id -un)"
+    vary=$vary,-fileordering
+  fi
   status=0
   (cd "$tmp" && TMPDIR=$tmp DEB_BUILD_OPTIONS=nocheck reprotest --min-cpus="$jobs" \
-      --vary=-user_group --store-dir "$tmp/reprotest" \
+      --vary="$vary" --store-dir "$tmp/reprotest" \
       "$dsc" -- null) >"$tmp/reprotest.log" 2>&1 || status=$?
   { [ "$status" = 0 ] && grep -q '^Reproduction successful' "$tmp/reprotest.log"; } ||
     { tail -n 80 "$tmp/reprotest.log" >"$tmp/log"; fail "reprotest (status $status):" "$tmp/log"; }

@@ -49,7 +49,7 @@ grep -Ev "$accepted" "$tmp/tags" >"$tmp/other" || true
 [ ! -s "$tmp/other" ] || fail "rpmlint reports (status $status):" "$tmp/rpmlint"
 echo "$summary" | grep -q ' 0 errors, ' || fail "rpmlint reports (status $status):" "$tmp/rpmlint"
 [ "$status" = 0 ] || fail "rpmlint ended with status $status:" "$tmp/rpmlint"
-ok "$(echo "$summary" | sed "s/^ *//; s/ *has taken.*//"); accepted: $(sort -u "$tmp/tags" | sed 's/^[^ ]* W: //' | sort -u | tr '\n' ',' | sed 's/,$//; s/,/, /g')"
+ok "$(echo "$summary" | sed "s/^ *//; s/;* *has taken.*//"); accepted: $(sort -u "$tmp/tags" | sed 's/^[^ ]* W: //' | sort -u | tr '\n' ',' | sed 's/,$//; s/,/, /g')"
 
 # spec_field <name>: the value of a tag of the spec file's preamble.
 spec_field() { sed -n "s/^$1: *//p" "$spec" | head -n 1; }

@@ -10,7 +10,8 @@
 #     throwaway minimal root of the release, and piuparts installs, removes
 #     and purges it there and finds nothing left behind;
 #   - reprotest builds the package twice with its variations (build path,
-#     time, umask, locale, time zone, user and more) and gets the same bytes;
+#     time, umask, locale, time zone, host name, file order and more) and
+#     gets the same bytes;
 #   - the manual page in the .deb is clean for mandoc -Tlint, carries the
 #     changelog's version and date, gives the README's key map, and at 80
 #     columns splits no word with a hyphen its text does not have.
@@ -76,9 +77,11 @@ if [ "${ZAVELO_CLEAN_ROOTS:-}" = skip ]; then
 elif [ "$(id -u)" != 0 ]; then
   skip="not root: mmdebstrap and piuparts need root here to make and enter the clean roots"
 else
-  for tool in mmdebstrap autopkgtest piuparts; do
-    command -v "$tool" >/dev/null || PATH=$PATH:/usr/sbin command -v "$tool" >/dev/null ||
-      { skip="no $tool (make deps installs it)"; break; }
+  # piuparts is in /usr/sbin, which an ordinary PATH may leave out;
+  # autopkgtest is installed in a root of its own, not needed here.
+  export PATH="$PATH:/usr/sbin:/sbin"
+  for tool in mmdebstrap piuparts; do
+    command -v "$tool" >/dev/null || { skip="no $tool (make deps installs it)"; break; }
   done
 fi
 # The Debian mirror this machine's apt uses (its lists, from apt-get update).
@@ -183,7 +186,6 @@ if [ -n "$skip" ]; then
   lintian --pedantic -I -E "$changes" >"$tmp/lintian.log" 2>&1 || status=$?
   lintian_verdict "this machine" "$tmp/lintian.log" "$status" "$(lintian --version | sed 's/^Lintian v//')"
 else
-  export PATH="$PATH:/usr/sbin:/sbin"
   # The source package, as it is uploaded.
   mkdir "$tmp/source"
   cp "$dsc" "$tmp/source/"

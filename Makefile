@@ -9,7 +9,9 @@
 #
 # run and install need only a C++ compiler and CMake; package needs Debian's
 # dpkg-dev and debhelper, rpm needs rpmbuild. CMAKE_ARGS goes to CMake's
-# configure step, e.g. CMAKE_ARGS=-DZAVELO_PRINTER=/dev/usb/lp0.
+# configure step, e.g. CMAKE_ARGS=-DZAVELO_PRINTER=/dev/usb/lp0. The test,
+# sanitizer, fuzz and bench builds make warnings errors (ZAVELO_WERROR=ON);
+# any other build, a distribution's too, only warns.
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -52,7 +54,7 @@ deps:
 
 # The tests are built whenever GoogleTest is found; here they must be.
 test-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVELO_TESTS=ON -DZAVELO_REQUIRE_TESTS=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVELO_TESTS=ON -DZAVELO_REQUIRE_TESTS=ON -DZAVELO_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: test-build sanitize fuzz-corpus
@@ -75,9 +77,9 @@ uninstall:
 package:
 	./packaging/build-deb $(BUILD) $(JOBS)
 
-# rpmbuild, from the build recipe CMake makes: $(BUILD)/zavelo-<version>-1.<arch>.rpm
+# rpmbuild, from packaging/zavelo.spec: $(BUILD)/zavelo-<version>-1.<arch>.rpm
 # and $(BUILD)/zavelo-<version>-1.src.rpm.
-rpm: $(BUILD)/Makefile
+rpm:
 	./packaging/build-rpm $(BUILD)
 
 # A build with libcups and the test libraries hidden in a scratch folder:
@@ -92,7 +94,7 @@ install-check:
 # installed into a root of the check's own and its tests (debian/tests)
 # run against it, the installed manual page; as any user.
 package-check: package
-	./tests/package/check_package.sh $(BUILD)
+	./tests/package/check_package.sh $(BUILD) $(JOBS)
 
 # rpmlint, and the RPM's files against the Debian package's.
 rpm-check: package rpm
@@ -101,7 +103,7 @@ rpm-check: package rpm
 # The unit tests, then the end-to-end and printing tests against the
 # programs, all built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: test-build
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVELO_SANITIZE=ON -DZAVELO_REQUIRE_TESTS=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVELO_SANITIZE=ON -DZAVELO_REQUIRE_TESTS=ON -DZAVELO_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests programs
 	./$(ASAN_BUILD)/tests/unit_tests --gtest_brief=1
 	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/e2e_tests --gtest_brief=1
@@ -110,7 +112,7 @@ sanitize: test-build
 # The fuzz targets need clang (libFuzzer); they build in their own folder.
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZAVELO_FUZZ=ON -DZAVELO_TESTS=OFF
+	  -DZAVELO_FUZZ=ON -DZAVELO_TESTS=OFF -DZAVELO_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
 
 # Each target for FUZZ_SECONDS seconds, from its seed corpus; what it learns
@@ -142,7 +144,7 @@ explore: test-build
 
 # In a folder of its own, so that the main build stays as it was configured.
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVELO_BENCH=ON -DZAVELO_TESTS=OFF
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVELO_BENCH=ON -DZAVELO_TESTS=OFF -DZAVELO_WERROR=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/bench/micro_bench
 	./$(BENCH_BUILD)/bench/screen_figures ./$(BENCH_BUILD)/zavelo

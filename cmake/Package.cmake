@@ -1,22 +1,20 @@
 # The package's one description is kept in Debian's own files, which the
 # Debian tools read as they are; CMake reads them here, before project(), so
-# that the program, its manual page and the RPM build recipe say the same:
+# that the program and its manual page say the same (packaging/zavelo.spec
+# repeats them, and make rpm-check holds it to them):
 #   debian/changelog       the newest entry's version, ZAVELO_VERSION
 #                          ("1.0.0", which becomes the project's), its date,
 #                          ZAVELO_RELEASE_DATE (YYYY-MM-DD, for the manual
-#                          page); every entry again as the RPM's,
-#                          ZAVELO_RPM_CHANGELOG
+#                          page)
 #   debian/control         the binary package's Description: the summary,
 #                          ZAVELO_SUMMARY, and the rest as plain paragraphs,
 #                          ZAVELO_DESCRIPTION
 #   debian/copyright       the licence of "Files: *", ZAVELO_LICENSE, in
 #                          Debian's name for it (Expat), and as SPDX names
 #                          it, ZAVELO_SPDX_LICENSE (MIT)
-#   debian/zavelo.install  the installed paths both packages hold,
-#                          ZAVELO_INSTALLED (a list, "usr/bin/zavelo" ...)
 
 set(ZAVELO_DEBIAN ${CMAKE_SOURCE_DIR}/debian)
-foreach(file changelog control copyright zavelo.install)
+foreach(file changelog control copyright)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZAVELO_DEBIAN}/${file})
 endforeach()
 
@@ -29,7 +27,6 @@ set(changelog ${ZAVELO_DEBIAN}/changelog)
 file(STRINGS ${changelog} lines)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 set(ZAVELO_VERSION "")
-set(ZAVELO_RPM_CHANGELOG "")
 set(entry_version "")
 set(items "")
 foreach(line IN LISTS lines)
@@ -68,8 +65,6 @@ foreach(line IN LISTS lines)
       endif()
       set(ZAVELO_RELEASE_DATE "${year}-${month_number}-${day}")
     endif()
-    # The RPM's release of each version is its first.
-    string(APPEND ZAVELO_RPM_CHANGELOG "* ${weekday} ${month} ${day} ${year} ${signer} - ${entry_version}-1\n${items}\n")
     set(entry_version "")
   elseif(line MATCHES "^ -- ")
     message(FATAL_ERROR "${changelog}: not \" -- name <address>  Day, DD Mon YYYY HH:MM:SS +ZZZZ\": ${line}")
@@ -78,7 +73,6 @@ endforeach()
 if(ZAVELO_VERSION STREQUAL "")
   message(FATAL_ERROR "${changelog}: no entry signed off")
 endif()
-string(STRIP "${ZAVELO_RPM_CHANGELOG}" ZAVELO_RPM_CHANGELOG)
 
 # --- debian/control ---------------------------------------------------------------
 # The Description field of the binary package's stanza: the summary on its
@@ -131,7 +125,3 @@ if(DEFINED spdx_${ZAVELO_LICENSE})
 else()
   set(ZAVELO_SPDX_LICENSE ${ZAVELO_LICENSE})
 endif()
-
-# --- debian/zavelo.install --------------------------------------------------------
-
-file(STRINGS ${ZAVELO_DEBIAN}/zavelo.install ZAVELO_INSTALLED)

@@ -32,10 +32,14 @@ constexpr std::size_t kRightEntry = 35;
 constexpr std::array<std::string_view, 3> kQuitReplies = {"QUIT", "Quit", "quit"};
 constexpr int kWhenUnrecognised = 1;
 
+// Built by appending to one string: GCC 12 at -O3 warns (-Wrestrict, a
+// false alarm) about the inlined copy in `number + " .. " + label`.
 std::string Entry(const Recipe& recipe) {
-  std::string number = std::to_string(recipe.number);
-  if (number.size() < 2) number.insert(0, " ");
-  return number + " .. " + std::string(recipe.menuLabel);
+  std::string entry = recipe.number < 10 ? " " : "";
+  entry += std::to_string(recipe.number);
+  entry += " .. ";
+  entry += recipe.menuLabel;
+  return entry;
 }
 
 }  // namespace

@@ -412,10 +412,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"SixDescriptors", "-n 6", Expect::Runs},
                       LimitCase{"SevenDescriptors", "-n 7", Expect::Runs},
                       LimitCase{"EightDescriptors", "-n 8", Expect::Runs},
+                      // The program maps the C and C++ runtimes; it starts
+                      // from about 6.5 MB of address space on.
                       LimitCase{"Memory3000k", "-v 3000", Expect::LoaderRefuses},
-                      LimitCase{"Memory3500k", "-v 3500", Expect::Runs},
-                      LimitCase{"Memory4000k", "-v 4000", Expect::Runs},
-                      LimitCase{"Memory6000k", "-v 6000", Expect::Runs},
+                      LimitCase{"Memory8000k", "-v 8000", Expect::Runs},
+                      LimitCase{"Memory10000k", "-v 10000", Expect::Runs},
+                      LimitCase{"Memory16000k", "-v 16000", Expect::Runs},
                       LimitCase{"FileSizeOneBlock", "-f 1", Expect::EndsByFileSize},
                       LimitCase{"Stack28k", "-s 28", Expect::Refuses}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });

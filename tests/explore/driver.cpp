@@ -9,6 +9,7 @@
 
 #include "checks.h"
 #include "context.h"
+#include "ending.h"
 #include "proc.h"
 #include "pty_seat.h"
 #include "scheduler.h"
@@ -498,10 +499,13 @@ void AwaitPrintHelpers(const PrintSettings& printing) {
 
 PlayResult Play(const Sequence& sequence, const Setup& setup, Trace& trace) {
   std::unique_ptr<Seat> seat;
-  if (sequence.seating == Seating::Shell) {
-    seat = std::make_unique<ShellSeat>(setup.binary, setup.printing);
-  } else {
-    seat = std::make_unique<PtySeat>(setup.binary, setup.printing);
+  {
+    Starting starting;
+    if (sequence.seating == Seating::Shell) {
+      seat = std::make_unique<ShellSeat>(setup.binary, setup.printing);
+    } else {
+      seat = std::make_unique<PtySeat>(setup.binary, setup.printing);
+    }
   }
   trace.Line(FormatSequence(sequence));
   PlayResult result = Driver(*seat, sequence.seating, setup, trace).Play(sequence.events);

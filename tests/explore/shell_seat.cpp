@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ending.h"
 #include "proc.h"
 
 namespace zavelo::explore {
@@ -28,15 +29,19 @@ bool RawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | I
 }  // namespace
 
 ShellSeat::ShellSeat(std::string binary, PrintSettings printing)
-    : binary_(std::move(binary)), printing_(std::move(printing)) {}
+    : binary_(std::move(binary)), printing_(std::move(printing)) {
+  RemoveOnSignal(shell_.dir.path());
+}
 
 ShellSeat::~ShellSeat() {
   if (tty_ >= 0) close(tty_);
+  ForgetOnSignal(shell_.dir.path());
 }
 
 // The shell notes the status of each command in a file of its own, and its
 // terminal's modes, before the program starts; its print settings lead to
-// the explorer's scheduler.
+// the explorer's scheduler, and its history goes to its own folder, never
+// to the user's.
 bool ShellSeat::Start(std::string& why) {
   bash_ = shell_.pane.pid();
   shell_.pane.PipeOutput(shell_.dir.File("output"));
@@ -45,7 +50,7 @@ bool ShellSeat::Start(std::string& why) {
     why = "cannot open the pane's terminal " + shell_.pane.Tty();
     return false;
   }
-  Type("export CUPS_SERVER=" + Quote(printing_.server) + " CUPS_SERVERROOT=" + Quote(printing_.serverRoot) +
+  Type("HISTFILE=" + Quote(shell_.dir.File("history")) + "; export CUPS_SERVER=" + Quote(printing_.server) + " CUPS_SERVERROOT=" + Quote(printing_.serverRoot) +
        " HOME=" + Quote(printing_.home) + "; unset LPDEST PRINTER; PROMPT_COMMAND='echo $? >>" +
        shell_.dir.File("status") + "'; stty -g >" + shell_.dir.File("before"));
   if (!AwaitFile("before") || !AwaitFile("status")) {

@@ -10,6 +10,7 @@
 #include "checks.h"
 #include "context.h"
 #include "ending.h"
+#include "golden.h"
 #include "proc.h"
 #include "pty_seat.h"
 #include "scheduler.h"
@@ -272,7 +273,7 @@ class Driver {
       if (miss.empty() && idle) {
         if (candidate && *candidate == view && Clock::now() - candidateSince >= setup_.bounds.settle) {
           Quiet(view);
-          return true;
+          return AsItsGoldenFile(at);
         }
         if (!candidate || !(*candidate == view)) {
           candidate = view;
@@ -290,6 +291,18 @@ class Driver {
       }
       Sleep(kPoll);
     }
+  }
+
+  // The twin's screen, which the terminal shows by now, is the program's
+  // as its golden file has it: a fault the twin shares shows here. Not
+  // while paused (drawing is held) or at "Hit any key" (the break's words
+  // stand over the screen).
+  bool AsItsGoldenFile(const std::string& at) {
+    Prompt prompt = PromptOf(twin_);
+    if (twin_.paused || (prompt != Prompt::Menu && prompt != Prompt::Page && prompt != Prompt::Closing)) return true;
+    std::string rows = GoldenDiffers(twin_.rows);
+    if (rows.empty()) return true;
+    return Fail(at, "the screen is not as its golden file", rows);
   }
 
   void Quiet(const View& view) {
@@ -413,6 +426,9 @@ class Driver {
     if (twinEnd && !view.small()) {
       std::string rows = ScreenAtTheEnd(twin_, view, seat_.HasShell());
       if (!rows.empty()) return Fail(at, "the screen left at the end differs from the twin's", rows);
+      // Ended from the closing screen, not by the break.
+      if (!Shows(twin_, "Hit any key to return to system")) rows = GoldenDiffers(twin_.rows);
+      if (!rows.empty()) return Fail(at, "the screen left at the end is not as its golden file", rows);
     }
     if (!stalled && view.keypadAny) return Fail(at, "keypad-transmit mode left on at the end", "");
     if (!stalled && !view.cursorShown) return Fail(at, "the cursor left hidden at the end", "");

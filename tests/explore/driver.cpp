@@ -28,8 +28,12 @@ constexpr auto kPoll = milliseconds(15);
 // A program stopped this long while it should answer has not just paused
 // for a moment on its way.
 constexpr auto kStoppedForGood = milliseconds(1500);
-// After a stop the first key may be dropped, by design: pressed again after this.
+// "Hit any key" drops the keys typed in its first 200 ms, by design, so
+// that the keys that caused the stop do not end it: a key sent as early as
+// that is pressed again after kPressAgain. Sent later, it must be taken.
 constexpr auto kPressAgain = milliseconds(1500);
+constexpr auto kKeysLetGo = milliseconds(200 + 100);
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 // A program in the background gets this long to do whatever it does there.
 constexpr auto kInTheBackground = milliseconds(300);
 // Long enough for a shell to show what reached it.
@@ -47,6 +51,13 @@ int SignalOf(EventKind kind) {
     default: return 0;
   }
 }
+
+// What a key sent at "Hit any key" must do.
+enum class AnyKey {
+  None,      // not sent there
+  MayDrop,   // sent within its first 200 ms: it may be dropped
+  MustTake,  // sent later: it ends the program
+};
 
 class Driver {
  public:
@@ -110,6 +121,7 @@ class Driver {
     bursts_.push_back(burst);
     TwinState before = std::move(twin_);
     twin_ = RunTwin(bursts_);
+    if (PromptOf(twin_) != Prompt::AnyKey || PromptOf(before) != Prompt::AnyKey) anyKeyShown_.reset();
     if (twin_.rows != before.rows || twin_.cursorRow != before.cursorRow ||
         twin_.cursorColumn != before.cursorColumn || twin_.cursorVisible != before.cursorVisible) {
       pauseMark_.reset();
@@ -124,7 +136,7 @@ class Driver {
     Where before = state_.where;
     switch (event.kind) {
       case EventKind::Keys: {
-        bool pressAgain = PromptOf(twin_) == Prompt::AnyKey;
+        AnyKey pressAgain = KeyAtAnyKey();
         std::vector<TwinJob> printedBefore = twin_.printed;
         Push(event.burst);
         seat_.Send(BurstBytes(event.burst));
@@ -143,7 +155,7 @@ class Driver {
         seat_.Type("fg");
         Apply(seating_, state_, event);
         pauseMark_.reset();
-        if (state_.where == Where::Ended) return ExpectEnd(at, 128 + state_.pendingSignal, false, false, prompts);
+        if (state_.where == Where::Ended) return ExpectEnd(at, 128 + state_.pendingSignal, false, AnyKey::None, prompts);
         return ExpectForeground(at);
       case EventKind::Bg:
         seat_.Type("bg");
@@ -168,7 +180,7 @@ class Driver {
       case EventKind::Interrupt: {
         // SIGINT is the break key, and like it may end a pause that held
         // the program at its end.
-        bool pressAgain = PromptOf(twin_) == Prompt::AnyKey;
+        AnyKey pressAgain = KeyAtAnyKey();
         Push(Named("C-\\"));
         seat_.Signal(SIGINT);
         return Answered(at, pressAgain, prompts);
@@ -188,8 +200,8 @@ class Driver {
         Apply(seating_, state_, event);
         if (state_.pendingSignal != 0) return ExpectStillStopped(at);
         // A held burst that ends the program may end it before the signal does.
-        if (held_ && twin_.ended) return ExpectEnd(at, 128 + event.a, false, false, prompts, twin_.status);
-        return ExpectEnd(at, 128 + event.a, false, false, prompts);
+        if (held_ && twin_.ended) return ExpectEnd(at, 128 + event.a, false, AnyKey::None, prompts, twin_.status);
+        return ExpectEnd(at, 128 + event.a, false, AnyKey::None, prompts);
       case EventKind::SchedulerStop:
         SignalScheduler(SIGSTOP);
         Apply(seating_, state_, event);
@@ -215,7 +227,7 @@ class Driver {
   }
 
   // What a burst leads to: the end, when the twin ends, or a wait.
-  bool Answered(const std::string& at, bool pressAgain, int prompts) {
+  bool Answered(const std::string& at, AnyKey pressAgain, int prompts) {
     if (!twin_.ended) return ExpectForeground(at);
     state_.where = Where::Ended;
     return ExpectEnd(at, twin_.status, true, pressAgain, prompts);
@@ -279,6 +291,7 @@ class Driver {
           candidate = view;
           candidateSince = Clock::now();
         }
+        if (!anyKeyShown_ && PromptOf(twin_) == Prompt::AnyKey) anyKeyShown_ = Clock::now();
       } else {
         candidate.reset();
       }
@@ -303,6 +316,22 @@ class Driver {
     std::string rows = GoldenDiffers(twin_.rows);
     if (rows.empty()) return true;
     return Fail(at, "the screen is not as its golden file", rows);
+  }
+
+  // A key sent now at "Hit any key": its first 200 ms are over once the
+  // terminal has shown it that long (it was written before it was seen).
+  AnyKey KeyAtAnyKey() const {
+    if (PromptOf(twin_) != Prompt::AnyKey) return AnyKey::None;
+    if (anyKeyShown_ && Clock::now() - *anyKeyShown_ > kKeysLetGo) return AnyKey::MustTake;
+    return AnyKey::MayDrop;
+  }
+
+  // The program still waits at "Hit any key", its cursor after the words.
+  bool StillAtAnyKey() {
+    View view = seat_.Look();
+    if (view.cursorRow < 1 || view.cursorRow > static_cast<int>(view.rows.size())) return false;
+    const std::string& row = view.rows[static_cast<std::size_t>(view.cursorRow - 1)];
+    return row == kHitAnyKey && view.cursorColumn == static_cast<int>(kHitAnyKey.size()) + 1 && !seat_.InputPending();
   }
 
   void Quiet(const View& view) {
@@ -369,7 +398,7 @@ class Driver {
     return true;
   }
 
-  bool ExpectEnd(const std::string& at, int status, bool twinEnd, bool pressAgain, int prompts,
+  bool ExpectEnd(const std::string& at, int status, bool twinEnd, AnyKey pressAgain, int prompts,
                  std::optional<int> orStatus = std::nullopt) {
     auto deadline = Clock::now() + setup_.bounds.progress;
     auto pressed = Clock::now();
@@ -377,7 +406,10 @@ class Driver {
     bool broughtBack = false;
     for (Activity activity; (activity = seat_.Program()) != Activity::Gone;) {
       if (Clock::now() > deadline) return Fail(at, "the program did not end", "");
-      if (pressAgain && Clock::now() - pressed > kPressAgain && activity == Activity::Waiting) {
+      if (pressAgain != AnyKey::None && Clock::now() - pressed > kPressAgain && activity == Activity::Waiting) {
+        if (pressAgain == AnyKey::MustTake && StillAtAnyKey()) {
+          return Fail(at, "the key at \"Hit any key\" was not taken", "");
+        }
         seat_.Send(kPressAgainKey);
         trace_.Line("  the key pressed again: it came too soon after the stop");
         pressed = Clock::now();
@@ -465,7 +497,7 @@ class Driver {
 
   struct Held {
     std::string at;
-    bool pressAgain;
+    AnyKey pressAgain;
     int prompts;
     std::vector<TwinJob> printedBefore;
   };
@@ -480,6 +512,8 @@ class Driver {
   // The terminal's output when the pause began (or the screen came back).
   std::optional<std::size_t> pauseMark_;
   std::optional<Held> held_;
+  // When the terminal was first seen at the twin's "Hit any key".
+  std::optional<Clock::time_point> anyKeyShown_;
   std::optional<Failure> failure_;
   int firstJob_ = 0;
   int played_ = 0;

@@ -56,7 +56,9 @@ std::string GoldenDiffers(const std::vector<std::string>& rows) {
   for (const Golden& golden : Goldens()) {
     int of = 0;
     int shared = Shared(golden, rows, of);
-    if (of > 0 && shared * 2 >= of && shared > bestShared) {
+    // Enough to tell it from the others, few enough that a fault in most
+    // of its rows still leaves it known.
+    if (shared >= std::max(3, (of + 3) / 4) && shared > bestShared) {
       best = &golden;
       bestShared = shared;
     }

@@ -13,8 +13,8 @@ namespace zavelo::explore {
 // A screen of 25 rows that is one of the program's whole screens, with the
 // reply being typed: what differs from its golden file, empty if nothing
 // does. The golden file it is, is the one most of whose rows above its
-// prompt it shows; a screen that shows fewer than half of any file's rows
-// (one with a break or a notice over it, say) is none, and nothing differs.
+// prompt it shows, if it shows at least a quarter of them and three; a
+// screen that shows fewer of any file's rows is none, and nothing differs.
 std::string GoldenDiffers(const std::vector<std::string>& rows);
 
 }  // namespace zavelo::explore

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "proc.h"
+#include "raw_modes.h"
 #include "vt_emulator.h"
 
 namespace zavelo::explore {
@@ -61,7 +62,7 @@ View PtySeat::Look() {
   view.cursorShown = terminal.cursorVisible();
   view.keypadAny = view.keypadAll = terminal.keypadTransmit();
   termios modes = program_.SettingsNow();
-  view.raw = (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+  view.raw = RawModes(modes);
   view.output = program_.output().size();
   return view;
 }

@@ -19,7 +19,7 @@ struct View {
   bool cursorShown = true;
   bool keypadAny = false;  // either half of keypad-transmit mode
   bool keypadAll = false;  // both halves the terminal's description switches
-  bool raw = false;        // no echo, no line editing, no signals from keys
+  bool raw = false;        // in raw mode, every flag of it (raw_modes.h)
   std::size_t output = 0;  // bytes the terminal has received from its programs so far
 
   bool small() const { return columns < 80 || height < 24; }

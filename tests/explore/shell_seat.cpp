@@ -14,6 +14,7 @@
 
 #include "ending.h"
 #include "proc.h"
+#include "raw_modes.h"
 
 namespace zavelo::explore {
 
@@ -24,7 +25,6 @@ using e2e::Quote;
 
 constexpr auto kShellWait = std::chrono::seconds(10);
 
-bool RawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
 }  // namespace
 

@@ -68,6 +68,11 @@ Miss ForegroundMiss(const TwinState& twin, const std::optional<std::size_t>& pau
     if (shown != want) rows += RowDiffers(row, want, shown);
   }
   if (!rows.empty()) return {"the screen differs from the twin's", rows};
+  if (view.bells != twin.beeps) {
+    return {"the bells are not the twin's",
+            "  the twin beeped " + std::to_string(twin.beeps) + " times, the terminal got " +
+                std::to_string(view.bells) + " bells\n"};
+  }
   // On a small terminal the cursor stays in view, as near its place as it can.
   int row = std::clamp(twin.cursorRow, 1, std::min(view.height, 25));
   int column = std::clamp(twin.cursorColumn, 1, std::min(view.columns, 80));

@@ -46,21 +46,24 @@ void PtySeat::ReadOutput() {
   } while (program_.output().size() != before);
 }
 
-View PtySeat::Look() {
+void PtySeat::FeedScreen() {
   ReadOutput();
-  testing::VtEmulator terminal(25, 80);
-  terminal.Feed(program_.output());
+  const std::string& output = program_.output();
+  screen_.Feed(std::string_view(output).substr(fed_));
+  fed_ = output.size();
+}
+
+View PtySeat::Look() {
+  FeedScreen();
   View view;
   view.columns = columns_;
   view.height = rows_;
-  for (int row = 1; row <= rows_; ++row) {
-    std::string text = row <= 25 ? terminal.Row(row).substr(0, static_cast<std::size_t>(columns_)) : "";
-    view.rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-  }
-  view.cursorRow = terminal.row();
-  view.cursorColumn = terminal.column();
-  view.cursorShown = terminal.cursorVisible();
-  view.keypadAny = view.keypadAll = terminal.keypadTransmit();
+  for (int row = 1; row <= rows_; ++row) view.rows.push_back(screen_.Row(row));
+  view.cursorRow = screen_.row();
+  view.cursorColumn = screen_.column();
+  view.cursorShown = screen_.cursorVisible();
+  view.keypadAny = view.keypadAll = screen_.keypadTransmit();
+  view.bells = screen_.bells();
   termios modes = program_.SettingsNow();
   view.raw = RawModes(modes);
   view.output = program_.output().size();
@@ -85,9 +88,12 @@ void PtySeat::Send(const std::string& bytes) { program_.Send(bytes); }
 
 void PtySeat::Signal(int signo) { program_.Signal(signo); }
 
+// What the program wrote before the resize is drawn at the size before it.
 void PtySeat::Resize(int columns, int rows) {
+  FeedScreen();
   columns_ = columns;
   rows_ = rows;
+  screen_.Resize(rows, columns);
   program_.Resize(rows, columns);
 }
 

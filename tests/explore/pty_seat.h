@@ -1,11 +1,12 @@
 // The program on a pseudo-terminal of the explorer's own, as on a terminal
 // that can stop reading its output and read it again; the screen is what
-// the program's output makes of an 80x25 terminal.
+// the program's output makes of a terminal the pty's size.
 #pragma once
 
 #include <string>
 
 #include "pty_process.h"
+#include "pty_screen.h"
 #include "seat.h"
 
 namespace zavelo::explore {
@@ -27,10 +28,13 @@ class PtySeat final : public Seat {
 
  private:
   void ReadOutput();
+  void FeedScreen();
 
   testing::PtyProcess program_;
   int columns_ = 80;
   int rows_ = 25;
+  PtyScreen screen_{25, 80};
+  std::size_t fed_ = 0;  // of the output, what the screen has been given
   std::string terminal_;  // the program's side of the terminal
 };
 

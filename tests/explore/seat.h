@@ -21,6 +21,7 @@ struct View {
   bool keypadAll = false;  // both halves the terminal's description switches
   bool raw = false;        // in raw mode, every flag of it (raw_modes.h)
   std::size_t output = 0;  // bytes the terminal has received from its programs so far
+  int bells = 0;           // of those, bells
 
   bool small() const { return columns < 80 || height < 24; }
   friend bool operator==(const View&, const View&) = default;

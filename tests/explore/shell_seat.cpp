@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -58,6 +59,8 @@ bool ShellSeat::Start(std::string& why) {
     return false;
   }
   promptsAtStart_ = StatusLines();
+  CountBells();
+  bells_ = 0;
   Type(Quote(binary_));
   std::error_code ignored;
   std::string program = std::filesystem::weakly_canonical(binary_, ignored);
@@ -87,9 +90,23 @@ View ShellSeat::Look() {
   view.keypadAll = keypad == 1 && keypadCursor == 1;
   termios modes{};
   view.raw = tcgetattr(tty_, &modes) == 0 && RawModes(modes);
-  struct stat output {};
-  if (stat(shell_.dir.File("output").c_str(), &output) == 0) view.output = static_cast<std::size_t>(output.st_size);
+  view.output = CountBells();
+  view.bells = bells_;
   return view;
+}
+
+// The bells in what the pane's programs wrote since the last count; the
+// bytes written so far.
+std::size_t ShellSeat::CountBells() {
+  std::ifstream output(shell_.dir.File("output"), std::ios::binary);
+  output.seekg(static_cast<std::streamoff>(counted_));
+  char buffer[4096];
+  while (output.read(buffer, sizeof buffer) || output.gcount() > 0) {
+    std::streamsize got = output.gcount();
+    bells_ += static_cast<int>(std::count(buffer, buffer + got, '\a'));
+    counted_ += static_cast<std::size_t>(got);
+  }
+  return counted_;
 }
 
 Activity ShellSeat::Program() { return program_ > 0 ? ActivityOf(program_) : Activity::Gone; }

@@ -33,6 +33,7 @@ class ShellSeat final : public Seat {
 
  private:
   int StatusLines() const;
+  std::size_t CountBells();
   bool AwaitFile(const std::string& name) const;
 
   std::string binary_;
@@ -43,6 +44,8 @@ class ShellSeat final : public Seat {
   pid_t program_ = -1;
   int promptsAtStart_ = 0;
   int modesAsked_ = 0;
+  std::size_t counted_ = 0;  // bytes of the pane's output looked at for bells
+  int bells_ = 0;            // the bells among them since the program started
 };
 
 }  // namespace zavelo::explore

@@ -78,15 +78,25 @@ class Driver {
       return Result();
     }
     twin_ = RunTwin({});
+    std::size_t first = 0;
+    if (!events.empty() && events[0].ahead) {
+      ahead_ = &events[0];
+      index_ = 0;
+      first = SendAhead() ? 1 : 0;
+    }
     if (!ExpectForeground("start")) return Result();
-    for (std::size_t i = 0; i < events.size(); ++i) {
+    for (std::size_t i = first; i < events.size(); ++i) {
       if (!Allowed(seating_, state_, events[i])) {
         trace_.Line("  (" + FormatEvent(events[i]) + " skipped: it makes no sense here)");
         continue;
       }
       index_ = static_cast<int>(i);
+      ahead_ = i + 1 < events.size() && events[i + 1].ahead ? &events[i + 1] : nullptr;
+      aheadSent_ = false;
       if (!Step(events[i])) return Result();
+      if (aheadSent_) ++i;
     }
+    ahead_ = nullptr;
     index_ = -1;
     for (int step = 0; step < 16 && state_.where != Where::Ended; ++step) {
       Event event = ToTheEnd();
@@ -128,6 +138,32 @@ class Driver {
     }
   }
 
+  // The ahead(...) burst after the event being played, sent at once, as
+  // keys typed before the program has answered the event: not where it
+  // would end or stop the program, or meet "Hit any key" (whose first
+  // 200 ms drop keys), nor to a program not in the foreground; there it
+  // waits, to be played as keys(...).
+  bool SendAhead() {
+    if (ahead_ == nullptr) return false;
+    const Event& event = *ahead_;
+    ahead_ = nullptr;
+    if (!Allowed(seating_, state_, event) || state_.where != Where::Foreground || state_.stalled ||
+        state_.schedulerStopped || Suspends(event.burst) || PromptOf(twin_) == Prompt::AnyKey) {
+      return false;
+    }
+    std::vector<Burst> with = bursts_;
+    with.push_back(event.burst);
+    TwinState after = RunTwin(with);
+    if (after.ended || PromptOf(after) == Prompt::AnyKey) return false;
+    ++played_;
+    Push(event.burst);
+    seat_.Send(BurstBytes(event.burst));
+    trace_.Line("> " + FormatEvent(event) + "\n  sent " + Printable(BurstBytes(event.burst)));
+    Apply(seating_, state_, event);
+    aheadSent_ = true;
+    return true;
+  }
+
   bool Step(const Event& event) {
     ++played_;
     std::string at = FormatEvent(event);
@@ -154,6 +190,7 @@ class Driver {
       case EventKind::Fg:
         seat_.Type("fg");
         Apply(seating_, state_, event);
+        SendAhead();
         pauseMark_.reset();
         if (state_.where == Where::Ended) return ExpectEnd(at, 128 + state_.pendingSignal, false, AnyKey::None, prompts);
         return ExpectForeground(at);
@@ -173,6 +210,7 @@ class Driver {
         seat_.Signal(SIGCONT);
         Apply(seating_, state_, event);
         if (state_.where == Where::Foreground) {
+          SendAhead();
           pauseMark_.reset();
           return ExpectForeground(at);
         }
@@ -190,10 +228,12 @@ class Driver {
           seat_.Signal(SIGWINCH);
           Sleep(milliseconds(2));
         }
+        SendAhead();
         return Settle(at, prompts);
       case EventKind::Size:
         seat_.Resize(event.a, event.b);
         Apply(seating_, state_, event);
+        SendAhead();
         return Settle(at, prompts);
       case EventKind::Terminate:
         seat_.Signal(event.a);
@@ -221,6 +261,7 @@ class Driver {
         return Unheld();
       case EventKind::Wait:
         Sleep(milliseconds(event.a));
+        SendAhead();
         return Settle(at, prompts);
     }
     return true;
@@ -512,6 +553,8 @@ class Driver {
   // The terminal's output when the pause began (or the screen came back).
   std::optional<std::size_t> pauseMark_;
   std::optional<Held> held_;
+  const Event* ahead_ = nullptr;  // the ahead(...) burst after the event being played
+  bool aheadSent_ = false;
   // When the terminal was first seen at the twin's "Hit any key".
   std::optional<Clock::time_point> anyKeyShown_;
   std::optional<Failure> failure_;

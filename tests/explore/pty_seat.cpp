@@ -84,7 +84,10 @@ bool PtySeat::InputPending() {
   return any;
 }
 
-void PtySeat::Send(const std::string& bytes) { program_.Send(bytes); }
+void PtySeat::Send(const std::string& bytes) {
+  if (!RawModes(program_.SettingsNow())) echoed_ = true;
+  program_.Send(bytes);
+}
 
 void PtySeat::Signal(int signo) { program_.Signal(signo); }
 
@@ -114,7 +117,9 @@ std::optional<int> PtySeat::Status() {
 // program's own end leaves whole frames behind.
 std::string PtySeat::ModesDiffer(bool ownEnd) {
   if (!program_.SettingsAsFound()) return "the terminal's modes are not those the program found";
-  if (!ownEnd) return {};
+  // Keys typed before the program set its modes were echoed by the
+  // terminal, not written by the program.
+  if (!ownEnd || echoed_) return {};
   testing::VtEmulator terminal(25, 80);
   terminal.Feed(program_.output());
   if (!terminal.faults.empty()) return "the terminal got output it cannot show: " + terminal.faults.front();

@@ -35,6 +35,7 @@ class PtySeat final : public Seat {
   int rows_ = 25;
   PtyScreen screen_{25, 80};
   std::size_t fed_ = 0;  // of the output, what the screen has been given
+  bool echoed_ = false;  // keys were sent while the terminal echoed them
   std::string terminal_;  // the program's side of the terminal
 };
 

@@ -72,17 +72,19 @@ class Driver {
 
   PlayResult Play(const std::vector<Event>& events) {
     firstJob_ = setup_.scheduler->LastJobId();
-    std::string why;
-    if (!seat_.Start(why)) {
-      Fail("start", "the program did not start", why);
-      return Result();
-    }
     twin_ = RunTwin({});
     std::size_t first = 0;
+    std::string typedAhead;
     if (!events.empty() && events[0].ahead) {
       ahead_ = &events[0];
       index_ = 0;
-      first = SendAhead() ? 1 : 0;
+      typedAhead = TakeAhead();
+      first = aheadSent_ ? 1 : 0;
+    }
+    std::string why;
+    if (!seat_.Start(why, typedAhead)) {
+      Fail("start", "the program did not start", why);
+      return Result();
     }
     if (!ExpectForeground("start")) return Result();
     for (std::size_t i = first; i < events.size(); ++i) {
@@ -143,25 +145,31 @@ class Driver {
   // would end or stop the program, or meet "Hit any key" (whose first
   // 200 ms drop keys), nor to a program not in the foreground; there it
   // waits, to be played as keys(...).
-  bool SendAhead() {
-    if (ahead_ == nullptr) return false;
+  // Its bytes, given to the twin; empty when it waits.
+  std::string TakeAhead() {
+    if (ahead_ == nullptr) return {};
     const Event& event = *ahead_;
     ahead_ = nullptr;
     if (!Allowed(seating_, state_, event) || state_.where != Where::Foreground || state_.stalled ||
         state_.schedulerStopped || Suspends(event.burst) || PromptOf(twin_) == Prompt::AnyKey) {
-      return false;
+      return {};
     }
     std::vector<Burst> with = bursts_;
     with.push_back(event.burst);
     TwinState after = RunTwin(with);
-    if (after.ended || PromptOf(after) == Prompt::AnyKey) return false;
+    if (after.ended || PromptOf(after) == Prompt::AnyKey) return {};
     ++played_;
     Push(event.burst);
-    seat_.Send(BurstBytes(event.burst));
-    trace_.Line("> " + FormatEvent(event) + "\n  sent " + Printable(BurstBytes(event.burst)));
+    std::string bytes = BurstBytes(event.burst);
+    trace_.Line("> " + FormatEvent(event) + "\n  sent " + Printable(bytes));
     Apply(seating_, state_, event);
     aheadSent_ = true;
-    return true;
+    return bytes;
+  }
+
+  void SendAhead() {
+    std::string bytes = TakeAhead();
+    if (!bytes.empty()) seat_.Send(bytes);
   }
 
   bool Step(const Event& event) {
@@ -188,9 +196,10 @@ class Driver {
         return ExpectStopped(at, true, prompts);
       }
       case EventKind::Fg:
-        seat_.Type("fg");
         Apply(seating_, state_, event);
-        SendAhead();
+        // Keys typed ahead come in the same write as the command: the shell
+        // reads its line, and they wait in the terminal for the program.
+        seat_.Type("fg", TakeAhead());
         pauseMark_.reset();
         if (state_.where == Where::Ended) return ExpectEnd(at, 128 + state_.pendingSignal, false, AnyKey::None, prompts);
         return ExpectForeground(at);

@@ -27,7 +27,8 @@ std::vector<std::string> Command(const std::string& binary, const PrintSettings&
 
 PtySeat::PtySeat(const std::string& binary, const PrintSettings& printing) : program_(Command(binary, printing)) {}
 
-bool PtySeat::Start(std::string& why) {
+bool PtySeat::Start(std::string& why, const std::string& typedAhead) {
+  if (!typedAhead.empty()) Send(typedAhead);
   for (int tries = 0; tries < 200 && terminal_.empty(); ++tries) {
     std::string link = ProcLink(program_.pid(), "fd/0");
     if (link.starts_with("/dev/pts/")) terminal_ = link;

@@ -15,7 +15,7 @@ class PtySeat final : public Seat {
  public:
   PtySeat(const std::string& binary, const PrintSettings& printing);
 
-  bool Start(std::string& why) override;
+  bool Start(std::string& why, const std::string& typedAhead) override;
   View Look() override;
   Activity Program() override;
   bool InputPending() override;

@@ -45,8 +45,9 @@ class Seat {
  public:
   virtual ~Seat() = default;
 
-  // Starts the program; false with why when that cannot be done.
-  virtual bool Start(std::string& why) = 0;
+  // Starts the program, with the bytes typed ahead written at once after
+  // the command (or as it starts); false with why when that cannot be done.
+  virtual bool Start(std::string& why, const std::string& typedAhead) = 0;
   virtual View Look() = 0;
   virtual Activity Program() = 0;
   // Keys sent to the terminal that nobody has read yet.
@@ -65,8 +66,9 @@ class Seat {
   virtual bool ShellHasTerminal() { return false; }
   // How many prompts the shell has shown since the program started.
   virtual int Prompts() { return 0; }
-  // Types a command line and Enter at the shell.
-  virtual void Type(const std::string&) {}
+  // Types a command line and Enter at the shell, and the bytes typed ahead
+  // in the same write.
+  virtual void Type(const std::string&, const std::string& = "") {}
   // Runs `stty -g` at the shell: what differs from before the program
   // started, empty when nothing does.
   virtual std::string ShellModesDiffer() { return {}; }

@@ -43,7 +43,7 @@ ShellSeat::~ShellSeat() {
 // terminal's modes, before the program starts; its print settings lead to
 // the explorer's scheduler, and its history goes to its own folder, never
 // to the user's.
-bool ShellSeat::Start(std::string& why) {
+bool ShellSeat::Start(std::string& why, const std::string& typedAhead) {
   bash_ = shell_.pane.pid();
   shell_.pane.PipeOutput(shell_.dir.File("output"));
   tty_ = open(shell_.pane.Tty().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -61,7 +61,7 @@ bool ShellSeat::Start(std::string& why) {
   promptsAtStart_ = StatusLines();
   CountBells();
   bells_ = 0;
-  Type(Quote(binary_));
+  Type(Quote(binary_), typedAhead);
   std::error_code ignored;
   std::string program = std::filesystem::weakly_canonical(binary_, ignored);
   for (auto deadline = Clock::now() + kShellWait; Clock::now() < deadline;) {
@@ -149,7 +149,13 @@ bool ShellSeat::ShellHasTerminal() {
 
 int ShellSeat::Prompts() { return StatusLines() - promptsAtStart_; }
 
-void ShellSeat::Type(const std::string& command) { shell_.Run(command); }
+void ShellSeat::Type(const std::string& command, const std::string& typedAhead) {
+  if (typedAhead.empty()) {
+    shell_.Run(command);
+  } else {
+    shell_.pane.Bytes(command + "\r" + typedAhead);
+  }
+}
 
 std::string ShellSeat::ShellModesDiffer() {
   std::string name = "modes-" + std::to_string(++modesAsked_);

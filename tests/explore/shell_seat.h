@@ -15,7 +15,7 @@ class ShellSeat final : public Seat {
   ShellSeat(std::string binary, PrintSettings printing);
   ~ShellSeat() override;
 
-  bool Start(std::string& why) override;
+  bool Start(std::string& why, const std::string& typedAhead) override;
   View Look() override;
   Activity Program() override;
   bool InputPending() override;
@@ -28,7 +28,7 @@ class ShellSeat final : public Seat {
   bool HasShell() const override { return true; }
   bool ShellHasTerminal() override;
   int Prompts() override;
-  void Type(const std::string& command) override;
+  void Type(const std::string& command, const std::string& typedAhead = "") override;
   std::string ShellModesDiffer() override;
 
  private:

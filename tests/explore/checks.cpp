@@ -47,7 +47,14 @@ Miss ForegroundMiss(const TwinState& twin, const std::optional<std::size_t>& pau
     return {"drawn while paused", std::to_string(view.output - *pauseMark) + " bytes since the pause began\n"};
   }
   int first = 1;
-  if (view.small()) {
+  // A pause that began on a terminal too small holds its notice: drawing
+  // stops, and a resize meanwhile is drawn when the pause ends. At the
+  // pause's first quiet point the top row may give a size the terminal
+  // had then; once the pause ends, the notice must be the size's, or gone.
+  bool staleNotice = twin.paused && !pauseMark && !view.rows.empty() &&
+                     (view.rows[0].starts_with("zavelo: needs ") || view.rows[0].starts_with("needs 80x24"));
+  if (staleNotice) first = 2;
+  if (view.small() && !staleNotice) {
     bool notice = !view.rows.empty() && view.rows[0] == Notice(view);
     // A resize that came just after the keys that paused may have come
     // after the pause took hold, which holds it undrawn: at the pause's

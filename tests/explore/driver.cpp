@@ -245,6 +245,10 @@ class Driver {
         SendAhead();
         return Settle(at, prompts);
       case EventKind::Terminate:
+        // Sent to a program quiet in the foreground, the screen it leaves
+        // is the twin's, above the row the shell goes on from.
+        screenAtSignal_ = before == Where::Foreground && !state_.stalled && !state_.schedulerStopped && !held_ &&
+                          !twin_.paused && !state_.small();
         seat_.Signal(event.a);
         Apply(seating_, state_, event);
         if (state_.pendingSignal != 0) return ExpectStillStopped(at);
@@ -505,6 +509,15 @@ class Driver {
                     "  " + std::to_string(seat_.Prompts() - prompts) + " prompts since the end\n");
       }
     }
+    if (!twinEnd && screenAtSignal_ && !view.small()) {
+      std::string rows;
+      for (int row = 1; row < twin_.cursorRow && row <= view.height; ++row) {
+        const std::string& want = twin_.rows[static_cast<std::size_t>(row - 1)];
+        const std::string& shown = view.rows[static_cast<std::size_t>(row - 1)];
+        if (shown != want) rows += "  row " + std::to_string(row) + ": twin  '" + want + "'\n         shown '" + shown + "'\n";
+      }
+      if (!rows.empty()) return Fail(at, "the screen left at an end by signal differs from the twin's", rows);
+    }
     if (twinEnd && !view.small()) {
       std::string rows = ScreenAtTheEnd(twin_, view, seat_.HasShell());
       if (!rows.empty()) return Fail(at, "the screen left at the end differs from the twin's", rows);
@@ -562,6 +575,7 @@ class Driver {
   // The terminal's output when the pause began (or the screen came back).
   std::optional<std::size_t> pauseMark_;
   std::optional<Held> held_;
+  bool screenAtSignal_ = false;  // an ending signal came to a program quiet in the foreground
   const Event* ahead_ = nullptr;  // the ahead(...) burst after the event being played
   bool aheadSent_ = false;
   // When the terminal was first seen at the twin's "Hit any key".

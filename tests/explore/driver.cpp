@@ -339,6 +339,8 @@ class Driver {
       if (miss.empty() && idle) {
         if (candidate && *candidate == view && Clock::now() - candidateSince >= setup_.bounds.settle) {
           Quiet(view);
+          std::string attributed = seat_.Attributed();
+          if (!attributed.empty()) return Fail(at, "text shown in an attribute not the default", attributed);
           return AsItsGoldenFile(at);
         }
         if (!candidate || !(*candidate == view)) {

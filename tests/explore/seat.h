@@ -73,6 +73,10 @@ class Seat {
   // started, empty when nothing does.
   virtual std::string ShellModesDiffer() { return {}; }
 
+  // The rows whose text is shown in an attribute other than the terminal's
+  // default (the program draws in its default only); empty when none is.
+  virtual std::string Attributed() { return {}; }
+
   // At the end, the terminal's modes as the program found them (the pty);
   // after its own end, also nothing in its output a terminal cannot show.
   virtual std::string ModesDiffer(bool) { return {}; }

@@ -168,6 +168,22 @@ std::string ShellSeat::ShellModesDiffer() {
          before.substr(0, before.find('\n'));
 }
 
+// tmux gives each cell's attribute as the sequence that sets it; a screen
+// all in the default attribute has none.
+std::string ShellSeat::Attributed() {
+  std::istringstream rows(shell_.pane.ScreenWithAttributes());
+  std::string attributed;
+  int number = 0;
+  for (std::string row; std::getline(rows, row);) {
+    ++number;
+    if (row.find('\x1b') == std::string::npos) continue;
+    std::string shown;
+    for (char c : row) shown += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+    attributed += "  row " + std::to_string(number) + ": " + shown + "\n";
+  }
+  return attributed;
+}
+
 int ShellSeat::StatusLines() const {
   std::string text = shell_.dir.Read("status");
   int lines = 0;

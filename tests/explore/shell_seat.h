@@ -30,6 +30,7 @@ class ShellSeat final : public Seat {
   int Prompts() override;
   void Type(const std::string& command, const std::string& typedAhead = "") override;
   std::string ShellModesDiffer() override;
+  std::string Attributed() override;
 
  private:
   int StatusLines() const;

@@ -276,6 +276,21 @@ class Driver {
         Sleep(milliseconds(event.a));
         SendAhead();
         return Settle(at, prompts);
+      case EventKind::HangUp: {
+        // Whatever it was doing, stopped, in the background, writing to a
+        // terminal that took nothing, it ends, and does not spin on.
+        seat_.HangUp();
+        Apply(seating_, state_, event);
+        state_.stalled = false;
+        held_.reset();
+        auto deadline = Clock::now() + setup_.bounds.progress;
+        while (seat_.Program() != Activity::Gone) {
+          if (Clock::now() > deadline) return Fail(at, "the program did not end when its terminal hung up", "");
+          Sleep(kPoll);
+        }
+        trace_.Line("  ended at the hang-up");
+        return true;
+      }
     }
     return true;
   }

@@ -25,6 +25,7 @@ constexpr PlainEvent kPlainEvents[] = {
     {"cont", EventKind::Cont},     {"int", EventKind::Interrupt},
     {"sched-stop", EventKind::SchedulerStop},
     {"stall", EventKind::Stall},   {"release", EventKind::Release},
+    {"hang-up", EventKind::HangUp},
 };
 
 struct NumberedEvent {

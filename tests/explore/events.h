@@ -69,6 +69,7 @@ enum class EventKind {
   Stall,      // the terminal stops reading the program's output
   Release,    // ... and reads it again
   Wait,       // time passes
+  HangUp,     // the terminal goes: the pane killed, or the pty's other end closed
 };
 
 struct Event {

@@ -91,6 +91,8 @@ class Generator {
 
   Event Next() {
     bool shell = seating_ == Seating::Shell;
+    // The terminal may go in any state, rarely: it ends the sequence.
+    if (Between(0, 199) == 0) return Kind(EventKind::HangUp);
     if (state_.where == Where::Foreground && (state_.schedulerStopped || state_.stalled)) return WhileHolding();
     switch (state_.where) {
       case Where::Stopped:

@@ -36,6 +36,7 @@ bool Allowed(Seating seating, const JobState& state, const Event& event) {
   bool shell = seating == Seating::Shell;
   Where where = state.where;
   if (where == Where::Ended) return false;
+  if (event.kind == EventKind::HangUp) return true;
   if (where == Where::Foreground && (state.schedulerStopped || state.stalled)) {
     return AllowedWhileHolding(state, event);
   }
@@ -58,6 +59,7 @@ bool Allowed(Seating seating, const JobState& state, const Event& event) {
     case EventKind::SchedulerContinue: return false;
     case EventKind::Stall: return !shell && foreground;
     case EventKind::Release: return false;
+    case EventKind::HangUp: return true;
     case EventKind::Winch:
     case EventKind::Size:
     case EventKind::Wait: return true;
@@ -117,6 +119,7 @@ void Apply(Seating seating, JobState& state, const Event& event) {
       state.columns = event.a;
       state.rows = event.b;
       break;
+    case EventKind::HangUp: state.where = Where::Ended; break;
     case EventKind::Interrupt:
     case EventKind::Winch:
     case EventKind::Wait: break;

@@ -23,6 +23,7 @@ class PtySeat final : public Seat {
   void Signal(int signo) override;
   void Resize(int columns, int rows) override;
   void Stall(bool stalled) override;
+  void HangUp() override { program_.HangUp(); }
   std::optional<int> Status() override;
   std::string ModesDiffer(bool ownEnd) override;
 

@@ -56,6 +56,8 @@ class Seat {
   virtual void Send(const std::string& bytes) = 0;
   virtual void Signal(int signo) = 0;
   virtual void Resize(int columns, int rows) = 0;
+  // The terminal goes away: the pane is killed, the pty's other end closed.
+  virtual void HangUp() = 0;
   // The terminal stops taking the program's output, or takes it again.
   virtual void Stall(bool stalled) = 0;
   // After the end: the status as a shell gives it (128 + n for signal n).

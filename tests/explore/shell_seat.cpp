@@ -133,6 +133,13 @@ void ShellSeat::Resize(int columns, int rows) {
   }
 }
 
+// The tmux server ends, and with it the pane: its shell hangs up, and
+// sends the hang-up on to its jobs, stopped ones too.
+void ShellSeat::HangUp() {
+  pid_t server = ParentOf(bash_);
+  if (server > 1) kill(server, SIGTERM);
+}
+
 std::optional<int> ShellSeat::Status() {
   std::istringstream lines(shell_.dir.Read("status"));
   std::optional<int> status;

@@ -23,6 +23,7 @@ class ShellSeat final : public Seat {
   void Signal(int signo) override;
   void Resize(int columns, int rows) override;
   void Stall(bool) override {}
+  void HangUp() override;
   std::optional<int> Status() override;
 
   bool HasShell() const override { return true; }

@@ -285,7 +285,11 @@ class Driver {
         held_.reset();
         auto deadline = Clock::now() + setup_.bounds.progress;
         while (seat_.Program() != Activity::Gone) {
-          if (Clock::now() > deadline) return Fail(at, "the program did not end when its terminal hung up", "");
+          if (Clock::now() > deadline) {
+            Fail(at, "the program did not end when its terminal hung up", "");
+            seat_.Signal(SIGKILL);  // a program left without a terminal is not left running
+            return false;
+          }
           Sleep(kPoll);
         }
         trace_.Line("  ended at the hang-up");

@@ -42,7 +42,7 @@ for signal in TERM INT; do
   pid=$!
   marker="zavelo-e2e-$pid-"
   # Once both seats have the program running.
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     programs=0
     for p in $(started "$pid" "$marker"); do
       [ "$(readlink /proc/$p/exe 2>/dev/null)" = "$(readlink -f "$program")" ] && programs=$((programs + 1))

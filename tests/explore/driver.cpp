@@ -172,6 +172,23 @@ class Driver {
     if (!bytes.empty()) seat_.Send(bytes);
   }
 
+  // Keys typed while the program is stopped wait in the terminal: it reads
+  // them once continued. Not those that would end it, or meet "Hit any
+  // key" (whose first 200 ms drop keys).
+  bool TypedWhileStopped(const Event& event, const std::string& at) {
+    std::vector<Burst> with = bursts_;
+    with.push_back(event.burst);
+    TwinState after = RunTwin(with);
+    if (after.ended || PromptOf(twin_) == Prompt::AnyKey || PromptOf(after) == Prompt::AnyKey) {
+      trace_.Line("  (skipped: it would end the program, or meet \"Hit any key\")");
+      return true;
+    }
+    Push(event.burst);
+    seat_.Send(BurstBytes(event.burst));
+    trace_.Line("  sent " + Printable(BurstBytes(event.burst)) + " to the stopped program's terminal");
+    return ExpectStillStopped(at);
+  }
+
   bool Step(const Event& event) {
     ++played_;
     std::string at = FormatEvent(event);
@@ -180,6 +197,7 @@ class Driver {
     Where before = state_.where;
     switch (event.kind) {
       case EventKind::Keys: {
+        if (state_.where == Where::Stopped) return TypedWhileStopped(event, at);
         AnyKey pressAgain = KeyAtAnyKey();
         std::vector<TwinJob> printedBefore = twin_.printed;
         Push(event.burst);

@@ -97,7 +97,8 @@ class Generator {
     switch (state_.where) {
       case Where::Stopped:
         if (state_.pendingSignal != 0 || !shell) {
-          return Choose({{70, Kind(shell ? EventKind::Fg : EventKind::Cont)}, {20, Resize()}, {10, Winch()}});
+          return Choose({{70, Kind(shell ? EventKind::Fg : EventKind::Cont)}, {20, Resize()}, {10, Winch()},
+                         {shell ? 0 : 20, Keys()}});
         }
         return Choose({{45, Kind(EventKind::Fg)}, {20, Kind(EventKind::Bg)}, {15, Kind(EventKind::Cont)},
                        {12, Resize()}, {4, Winch()}, {3, Wait()}, {1, Ending()}});

@@ -43,7 +43,10 @@ bool Allowed(Seating seating, const JobState& state, const Event& event) {
   if (state.pendingSignal != 0) return event.kind == EventKind::Fg || Anywhere(event.kind);
   bool foreground = where == Where::Foreground;
   switch (event.kind) {
-    case EventKind::Keys: return foreground && LastIfAny(event.burst);
+    // Typed while the program is stopped on a pty of its own, keys wait in
+    // the terminal for it.
+    case EventKind::Keys:
+      return (foreground || (!shell && where == Where::Stopped && !Suspends(event.burst))) && LastIfAny(event.burst);
     case EventKind::Fg: return shell && (where == Where::Stopped || where == Where::Background);
     case EventKind::Bg: return shell && where == Where::Stopped;
     case EventKind::Tstp:

@@ -1,7 +1,6 @@
 #include "checks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace zavelo::explore {
@@ -22,36 +21,20 @@ std::string RowDiffers(int row, const std::string& want, const std::string& show
   return "  row " + std::to_string(row) + ": twin  '" + want + "'\n         shown '" + shown + "'\n";
 }
 
-// The columns and the rows, in that order, as numbers of their own.
-bool GivesSize(const std::string& text, int columns, int rows) {
-  std::vector<int> numbers;
-  for (std::size_t i = 0; i < text.size();) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-      ++i;
-      continue;
-    }
-    std::size_t end = std::min(text.find_first_not_of("0123456789", i), text.size());
-    numbers.push_back(std::stoi(text.substr(i, end - i)));
-    i = end;
+// On a terminal too small for the program, its top row says so, in the
+// longest wording that fits (the shortest, cut, on one narrower than 20).
+std::string Notice(const View& view) {
+  std::string size = std::to_string(view.columns) + "x" + std::to_string(view.height);
+  const std::string wordings[] = {
+      "zavelo: needs a terminal of 80x24 or more; this one is " + size,
+      "zavelo: needs 80x24 or more; this is " + size,
+      "needs 80x24; this is " + size,
+      "needs 80x24: " + size,
+  };
+  for (const std::string& wording : wordings) {
+    if (wording.size() <= static_cast<std::size_t>(view.columns)) return wording;
   }
-  for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
-    if (numbers[i] == columns && numbers[i + 1] == rows) return true;
-  }
-  return false;
-}
-
-// On a small terminal: the notice, the top rows that are not the twin's,
-// must give the size; the first row after it.
-std::optional<int> AfterNotice(const TwinState& twin, const View& view) {
-  int notice = 1;
-  while (notice < 3 && notice < view.height &&
-         view.rows[static_cast<std::size_t>(notice)] != Wanted(twin, notice + 1, view)) {
-    ++notice;
-  }
-  std::string text;
-  for (int row = 0; row < notice; ++row) text += view.rows[static_cast<std::size_t>(row)] + "\n";
-  if (!GivesSize(text, view.columns, view.height)) return std::nullopt;
-  return notice + 1;
+  return Clip(wordings[3], view.columns);
 }
 
 }  // namespace
@@ -64,18 +47,26 @@ Miss ForegroundMiss(const TwinState& twin, const std::optional<std::size_t>& pau
     return {"drawn while paused", std::to_string(view.output - *pauseMark) + " bytes since the pause began\n"};
   }
   int first = 1;
-  if (view.small()) {
-    std::optional<int> after = AfterNotice(twin, view);
+  // A pause that began on a terminal too small holds its notice: drawing
+  // stops, and a resize meanwhile is drawn when the pause ends. At the
+  // pause's first quiet point the top row may give a size the terminal
+  // had then; once the pause ends, the notice must be the size's, or gone.
+  bool staleNotice = twin.paused && !pauseMark && !view.rows.empty() &&
+                     (view.rows[0].starts_with("zavelo: needs ") || view.rows[0].starts_with("needs 80x24"));
+  if (staleNotice) first = 2;
+  if (view.small() && !staleNotice) {
+    bool notice = !view.rows.empty() && view.rows[0] == Notice(view);
     // A resize that came just after the keys that paused may have come
     // after the pause took hold, which holds it undrawn: at the pause's
     // first quiet point the screen may be the one from before the resize.
     // The notice is checked once the pause ends.
-    if (!after && twin.paused && !pauseMark) return {};
-    if (!after) {
-      return {"the top rows do not give the terminal's size",
-              "  the terminal is " + std::to_string(view.columns) + "x" + std::to_string(view.height) + "\n"};
+    if (!notice && twin.paused && !pauseMark) return {};
+    if (!notice) {
+      return {"the top row does not give the terminal's size",
+              "  row 1: want  '" + Notice(view) + "'\n         shown '" + (view.rows.empty() ? "" : view.rows[0]) +
+                  "'\n"};
     }
-    first = *after;
+    first = 2;
   }
   std::string rows;
   for (int row = first; row <= view.height; ++row) {
@@ -84,10 +75,15 @@ Miss ForegroundMiss(const TwinState& twin, const std::optional<std::size_t>& pau
     if (shown != want) rows += RowDiffers(row, want, shown);
   }
   if (!rows.empty()) return {"the screen differs from the twin's", rows};
-  if (view.small()) return {};
-  int row = std::min(twin.cursorRow, 25);
-  int column = std::min(twin.cursorColumn, 80);
-  if (row <= view.height && (view.cursorRow != row || view.cursorColumn != column)) {
+  if (view.bells != twin.beeps) {
+    return {"the bells are not the twin's",
+            "  the twin beeped " + std::to_string(twin.beeps) + " times, the terminal got " +
+                std::to_string(view.bells) + " bells\n"};
+  }
+  // On a small terminal the cursor stays in view, as near its place as it can.
+  int row = std::clamp(twin.cursorRow, 1, std::min(view.height, 25));
+  int column = std::clamp(twin.cursorColumn, 1, std::min(view.columns, 80));
+  if (view.cursorRow != row || view.cursorColumn != column) {
     return {"the cursor is not where the twin's is",
             "  twin's at " + std::to_string(row) + "," + std::to_string(column) + "\n"};
   }

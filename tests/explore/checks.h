@@ -23,9 +23,10 @@ struct Miss {
 // The program in the foreground: raw mode and keypad-transmit mode on, and
 // then, while paused, nothing drawn since pauseMark (the terminal's output
 // then); at 80x24 or more, the twin's screen, cursor and its visibility; on
-// a smaller terminal, the size given in the top rows (at most three) and
-// the twin's screen clipped below them, except at a pause's first quiet
-// point, which a resize sent just after the pausing keys may not reach.
+// a smaller terminal, the notice of its size on the top row and the twin's
+// screen clipped below it, except at a pause's first quiet point, which a
+// resize sent just after the pausing keys may not reach, and where the top
+// row may still give the size the terminal had when the pause began.
 Miss ForegroundMiss(const TwinState& twin, const std::optional<std::size_t>& pauseMark, const View& view);
 
 // The shell's prompt begins the last row that shows anything, the cursor

@@ -9,6 +9,8 @@
 
 #include "checks.h"
 #include "context.h"
+#include "ending.h"
+#include "golden.h"
 #include "proc.h"
 #include "pty_seat.h"
 #include "scheduler.h"
@@ -26,8 +28,12 @@ constexpr auto kPoll = milliseconds(15);
 // A program stopped this long while it should answer has not just paused
 // for a moment on its way.
 constexpr auto kStoppedForGood = milliseconds(1500);
-// After a stop the first key may be dropped, by design: pressed again after this.
+// "Hit any key" drops the keys typed in its first 200 ms, by design, so
+// that the keys that caused the stop do not end it: a key sent as early as
+// that is pressed again after kPressAgain. Sent later, it must be taken.
 constexpr auto kPressAgain = milliseconds(1500);
+constexpr auto kKeysLetGo = milliseconds(200 + 100);
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 // A program in the background gets this long to do whatever it does there.
 constexpr auto kInTheBackground = milliseconds(300);
 // Long enough for a shell to show what reached it.
@@ -46,6 +52,13 @@ int SignalOf(EventKind kind) {
   }
 }
 
+// What a key sent at "Hit any key" must do.
+enum class AnyKey {
+  None,      // not sent there
+  MayDrop,   // sent within its first 200 ms: it may be dropped
+  MustTake,  // sent later: it ends the program
+};
+
 class Driver {
  public:
   Driver(Seat& seat, Seating seating, const Setup& setup, Trace& trace)
@@ -59,21 +72,33 @@ class Driver {
 
   PlayResult Play(const std::vector<Event>& events) {
     firstJob_ = setup_.scheduler->LastJobId();
+    twin_ = RunTwin({});
+    std::size_t first = 0;
+    std::string typedAhead;
+    if (!events.empty() && events[0].ahead) {
+      ahead_ = &events[0];
+      index_ = 0;
+      typedAhead = TakeAhead();
+      first = aheadSent_ ? 1 : 0;
+    }
     std::string why;
-    if (!seat_.Start(why)) {
+    if (!seat_.Start(why, typedAhead)) {
       Fail("start", "the program did not start", why);
       return Result();
     }
-    twin_ = RunTwin({});
     if (!ExpectForeground("start")) return Result();
-    for (std::size_t i = 0; i < events.size(); ++i) {
+    for (std::size_t i = first; i < events.size(); ++i) {
       if (!Allowed(seating_, state_, events[i])) {
         trace_.Line("  (" + FormatEvent(events[i]) + " skipped: it makes no sense here)");
         continue;
       }
       index_ = static_cast<int>(i);
+      ahead_ = i + 1 < events.size() && events[i + 1].ahead ? &events[i + 1] : nullptr;
+      aheadSent_ = false;
       if (!Step(events[i])) return Result();
+      if (aheadSent_) ++i;
     }
+    ahead_ = nullptr;
     index_ = -1;
     for (int step = 0; step < 16 && state_.where != Where::Ended; ++step) {
       Event event = ToTheEnd();
@@ -108,10 +133,60 @@ class Driver {
     bursts_.push_back(burst);
     TwinState before = std::move(twin_);
     twin_ = RunTwin(bursts_);
+    if (PromptOf(twin_) != Prompt::AnyKey || PromptOf(before) != Prompt::AnyKey) anyKeyShown_.reset();
     if (twin_.rows != before.rows || twin_.cursorRow != before.cursorRow ||
         twin_.cursorColumn != before.cursorColumn || twin_.cursorVisible != before.cursorVisible) {
       pauseMark_.reset();
     }
+  }
+
+  // The ahead(...) burst after the event being played, sent at once, as
+  // keys typed before the program has answered the event: not where it
+  // would end or stop the program, or meet "Hit any key" (whose first
+  // 200 ms drop keys), nor to a program not in the foreground; there it
+  // waits, to be played as keys(...).
+  // Its bytes, given to the twin; empty when it waits.
+  std::string TakeAhead() {
+    if (ahead_ == nullptr) return {};
+    const Event& event = *ahead_;
+    ahead_ = nullptr;
+    if (!Allowed(seating_, state_, event) || state_.where != Where::Foreground || state_.stalled ||
+        state_.schedulerStopped || Suspends(event.burst) || PromptOf(twin_) == Prompt::AnyKey) {
+      return {};
+    }
+    std::vector<Burst> with = bursts_;
+    with.push_back(event.burst);
+    TwinState after = RunTwin(with);
+    if (after.ended || PromptOf(after) == Prompt::AnyKey) return {};
+    ++played_;
+    Push(event.burst);
+    std::string bytes = BurstBytes(event.burst);
+    trace_.Line("> " + FormatEvent(event) + "\n  sent " + Printable(bytes));
+    Apply(seating_, state_, event);
+    aheadSent_ = true;
+    return bytes;
+  }
+
+  void SendAhead() {
+    std::string bytes = TakeAhead();
+    if (!bytes.empty()) seat_.Send(bytes);
+  }
+
+  // Keys typed while the program is stopped wait in the terminal: it reads
+  // them once continued. Not those that would end it, or meet "Hit any
+  // key" (whose first 200 ms drop keys).
+  bool TypedWhileStopped(const Event& event, const std::string& at) {
+    std::vector<Burst> with = bursts_;
+    with.push_back(event.burst);
+    TwinState after = RunTwin(with);
+    if (after.ended || PromptOf(twin_) == Prompt::AnyKey || PromptOf(after) == Prompt::AnyKey) {
+      trace_.Line("  (skipped: it would end the program, or meet \"Hit any key\")");
+      return true;
+    }
+    Push(event.burst);
+    seat_.Send(BurstBytes(event.burst));
+    trace_.Line("  sent " + Printable(BurstBytes(event.burst)) + " to the stopped program's terminal");
+    return ExpectStillStopped(at);
   }
 
   bool Step(const Event& event) {
@@ -122,7 +197,8 @@ class Driver {
     Where before = state_.where;
     switch (event.kind) {
       case EventKind::Keys: {
-        bool pressAgain = PromptOf(twin_) == Prompt::AnyKey;
+        if (state_.where == Where::Stopped) return TypedWhileStopped(event, at);
+        AnyKey pressAgain = KeyAtAnyKey();
         std::vector<TwinJob> printedBefore = twin_.printed;
         Push(event.burst);
         seat_.Send(BurstBytes(event.burst));
@@ -138,10 +214,12 @@ class Driver {
         return ExpectStopped(at, true, prompts);
       }
       case EventKind::Fg:
-        seat_.Type("fg");
         Apply(seating_, state_, event);
+        // Keys typed ahead come in the same write as the command: the shell
+        // reads its line, and they wait in the terminal for the program.
+        seat_.Type("fg", TakeAhead());
         pauseMark_.reset();
-        if (state_.where == Where::Ended) return ExpectEnd(at, 128 + state_.pendingSignal, false, false, prompts);
+        if (state_.where == Where::Ended) return ExpectEnd(at, 128 + state_.pendingSignal, false, AnyKey::None, prompts);
         return ExpectForeground(at);
       case EventKind::Bg:
         seat_.Type("bg");
@@ -159,6 +237,7 @@ class Driver {
         seat_.Signal(SIGCONT);
         Apply(seating_, state_, event);
         if (state_.where == Where::Foreground) {
+          SendAhead();
           pauseMark_.reset();
           return ExpectForeground(at);
         }
@@ -166,7 +245,7 @@ class Driver {
       case EventKind::Interrupt: {
         // SIGINT is the break key, and like it may end a pause that held
         // the program at its end.
-        bool pressAgain = PromptOf(twin_) == Prompt::AnyKey;
+        AnyKey pressAgain = KeyAtAnyKey();
         Push(Named("C-\\"));
         seat_.Signal(SIGINT);
         return Answered(at, pressAgain, prompts);
@@ -176,18 +255,24 @@ class Driver {
           seat_.Signal(SIGWINCH);
           Sleep(milliseconds(2));
         }
+        SendAhead();
         return Settle(at, prompts);
       case EventKind::Size:
         seat_.Resize(event.a, event.b);
         Apply(seating_, state_, event);
+        SendAhead();
         return Settle(at, prompts);
       case EventKind::Terminate:
+        // Sent to a program quiet in the foreground, the screen it leaves
+        // is the twin's, above the row the shell goes on from.
+        screenAtSignal_ = before == Where::Foreground && !state_.stalled && !state_.schedulerStopped && !held_ &&
+                          !twin_.paused && !state_.small();
         seat_.Signal(event.a);
         Apply(seating_, state_, event);
         if (state_.pendingSignal != 0) return ExpectStillStopped(at);
         // A held burst that ends the program may end it before the signal does.
-        if (held_ && twin_.ended) return ExpectEnd(at, 128 + event.a, false, false, prompts, twin_.status);
-        return ExpectEnd(at, 128 + event.a, false, false, prompts);
+        if (held_ && twin_.ended) return ExpectEnd(at, 128 + event.a, false, AnyKey::None, prompts, twin_.status);
+        return ExpectEnd(at, 128 + event.a, false, AnyKey::None, prompts);
       case EventKind::SchedulerStop:
         SignalScheduler(SIGSTOP);
         Apply(seating_, state_, event);
@@ -207,13 +292,33 @@ class Driver {
         return Unheld();
       case EventKind::Wait:
         Sleep(milliseconds(event.a));
+        SendAhead();
         return Settle(at, prompts);
+      case EventKind::HangUp: {
+        // Whatever it was doing, stopped, in the background, writing to a
+        // terminal that took nothing, it ends, and does not spin on.
+        seat_.HangUp();
+        Apply(seating_, state_, event);
+        state_.stalled = false;
+        held_.reset();
+        auto deadline = Clock::now() + setup_.bounds.progress;
+        while (seat_.Program() != Activity::Gone) {
+          if (Clock::now() > deadline) {
+            Fail(at, "the program did not end when its terminal hung up", "");
+            seat_.Signal(SIGKILL);  // a program left without a terminal is not left running
+            return false;
+          }
+          Sleep(kPoll);
+        }
+        trace_.Line("  ended at the hang-up");
+        return true;
+      }
     }
     return true;
   }
 
   // What a burst leads to: the end, when the twin ends, or a wait.
-  bool Answered(const std::string& at, bool pressAgain, int prompts) {
+  bool Answered(const std::string& at, AnyKey pressAgain, int prompts) {
     if (!twin_.ended) return ExpectForeground(at);
     state_.where = Where::Ended;
     return ExpectEnd(at, twin_.status, true, pressAgain, prompts);
@@ -271,12 +376,15 @@ class Driver {
       if (miss.empty() && idle) {
         if (candidate && *candidate == view && Clock::now() - candidateSince >= setup_.bounds.settle) {
           Quiet(view);
-          return true;
+          std::string attributed = seat_.Attributed();
+          if (!attributed.empty()) return Fail(at, "text shown in an attribute not the default", attributed);
+          return AsItsGoldenFile(at);
         }
         if (!candidate || !(*candidate == view)) {
           candidate = view;
           candidateSince = Clock::now();
         }
+        if (!anyKeyShown_ && PromptOf(twin_) == Prompt::AnyKey) anyKeyShown_ = Clock::now();
       } else {
         candidate.reset();
       }
@@ -289,6 +397,34 @@ class Driver {
       }
       Sleep(kPoll);
     }
+  }
+
+  // The twin's screen, which the terminal shows by now, is the program's
+  // as its golden file has it: a fault the twin shares shows here. Not
+  // while paused (drawing is held) or at "Hit any key" (the break's words
+  // stand over the screen).
+  bool AsItsGoldenFile(const std::string& at) {
+    Prompt prompt = PromptOf(twin_);
+    if (twin_.paused || (prompt != Prompt::Menu && prompt != Prompt::Page && prompt != Prompt::Closing)) return true;
+    std::string rows = GoldenDiffers(twin_.rows);
+    if (rows.empty()) return true;
+    return Fail(at, "the screen is not as its golden file", rows);
+  }
+
+  // A key sent now at "Hit any key": its first 200 ms are over once the
+  // terminal has shown it that long (it was written before it was seen).
+  AnyKey KeyAtAnyKey() const {
+    if (PromptOf(twin_) != Prompt::AnyKey) return AnyKey::None;
+    if (anyKeyShown_ && Clock::now() - *anyKeyShown_ > kKeysLetGo) return AnyKey::MustTake;
+    return AnyKey::MayDrop;
+  }
+
+  // The program still waits at "Hit any key", its cursor after the words.
+  bool StillAtAnyKey() {
+    View view = seat_.Look();
+    if (view.cursorRow < 1 || view.cursorRow > static_cast<int>(view.rows.size())) return false;
+    const std::string& row = view.rows[static_cast<std::size_t>(view.cursorRow - 1)];
+    return row == kHitAnyKey && view.cursorColumn == static_cast<int>(kHitAnyKey.size()) + 1 && !seat_.InputPending();
   }
 
   void Quiet(const View& view) {
@@ -355,7 +491,7 @@ class Driver {
     return true;
   }
 
-  bool ExpectEnd(const std::string& at, int status, bool twinEnd, bool pressAgain, int prompts,
+  bool ExpectEnd(const std::string& at, int status, bool twinEnd, AnyKey pressAgain, int prompts,
                  std::optional<int> orStatus = std::nullopt) {
     auto deadline = Clock::now() + setup_.bounds.progress;
     auto pressed = Clock::now();
@@ -363,7 +499,10 @@ class Driver {
     bool broughtBack = false;
     for (Activity activity; (activity = seat_.Program()) != Activity::Gone;) {
       if (Clock::now() > deadline) return Fail(at, "the program did not end", "");
-      if (pressAgain && Clock::now() - pressed > kPressAgain && activity == Activity::Waiting) {
+      if (pressAgain != AnyKey::None && Clock::now() - pressed > kPressAgain && activity == Activity::Waiting) {
+        if (pressAgain == AnyKey::MustTake && StillAtAnyKey()) {
+          return Fail(at, "the key at \"Hit any key\" was not taken", "");
+        }
         seat_.Send(kPressAgainKey);
         trace_.Line("  the key pressed again: it came too soon after the stop");
         pressed = Clock::now();
@@ -409,9 +548,21 @@ class Driver {
                     "  " + std::to_string(seat_.Prompts() - prompts) + " prompts since the end\n");
       }
     }
+    if (!twinEnd && screenAtSignal_ && !view.small()) {
+      std::string rows;
+      for (int row = 1; row < twin_.cursorRow && row <= view.height; ++row) {
+        const std::string& want = twin_.rows[static_cast<std::size_t>(row - 1)];
+        const std::string& shown = view.rows[static_cast<std::size_t>(row - 1)];
+        if (shown != want) rows += "  row " + std::to_string(row) + ": twin  '" + want + "'\n         shown '" + shown + "'\n";
+      }
+      if (!rows.empty()) return Fail(at, "the screen left at an end by signal differs from the twin's", rows);
+    }
     if (twinEnd && !view.small()) {
       std::string rows = ScreenAtTheEnd(twin_, view, seat_.HasShell());
       if (!rows.empty()) return Fail(at, "the screen left at the end differs from the twin's", rows);
+      // Ended from the closing screen, not by the break.
+      if (!Shows(twin_, "Hit any key to return to system")) rows = GoldenDiffers(twin_.rows);
+      if (!rows.empty()) return Fail(at, "the screen left at the end is not as its golden file", rows);
     }
     if (!stalled && view.keypadAny) return Fail(at, "keypad-transmit mode left on at the end", "");
     if (!stalled && !view.cursorShown) return Fail(at, "the cursor left hidden at the end", "");
@@ -448,7 +599,7 @@ class Driver {
 
   struct Held {
     std::string at;
-    bool pressAgain;
+    AnyKey pressAgain;
     int prompts;
     std::vector<TwinJob> printedBefore;
   };
@@ -463,6 +614,11 @@ class Driver {
   // The terminal's output when the pause began (or the screen came back).
   std::optional<std::size_t> pauseMark_;
   std::optional<Held> held_;
+  bool screenAtSignal_ = false;  // an ending signal came to a program quiet in the foreground
+  const Event* ahead_ = nullptr;  // the ahead(...) burst after the event being played
+  bool aheadSent_ = false;
+  // When the terminal was first seen at the twin's "Hit any key".
+  std::optional<Clock::time_point> anyKeyShown_;
   std::optional<Failure> failure_;
   int firstJob_ = 0;
   int played_ = 0;
@@ -498,10 +654,13 @@ void AwaitPrintHelpers(const PrintSettings& printing) {
 
 PlayResult Play(const Sequence& sequence, const Setup& setup, Trace& trace) {
   std::unique_ptr<Seat> seat;
-  if (sequence.seating == Seating::Shell) {
-    seat = std::make_unique<ShellSeat>(setup.binary, setup.printing);
-  } else {
-    seat = std::make_unique<PtySeat>(setup.binary, setup.printing);
+  {
+    Starting starting;
+    if (sequence.seating == Seating::Shell) {
+      seat = std::make_unique<ShellSeat>(setup.binary, setup.printing);
+    } else {
+      seat = std::make_unique<PtySeat>(setup.binary, setup.printing);
+    }
   }
   trace.Line(FormatSequence(sequence));
   PlayResult result = Driver(*seat, sequence.seating, setup, trace).Play(sequence.events);

@@ -4,7 +4,7 @@
 // ended. What must hold there:
 //   in the foreground at 80x24 or more: the screen and cursor are the twin's,
 //     the terminal raw and in keypad-transmit mode;
-//   smaller: the top rows give the size, the rest is the twin's, clipped;
+//   smaller: the top row gives the size, the rest is the twin's, clipped;
 //   paused (the twin holds its drawing until a key ends the pause): nothing
 //     drawn since the pause began, or since a continue brought the screen
 //     back;

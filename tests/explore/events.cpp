@@ -25,6 +25,7 @@ constexpr PlainEvent kPlainEvents[] = {
     {"cont", EventKind::Cont},     {"int", EventKind::Interrupt},
     {"sched-stop", EventKind::SchedulerStop},
     {"stall", EventKind::Stall},   {"release", EventKind::Release},
+    {"hang-up", EventKind::HangUp},
 };
 
 struct NumberedEvent {
@@ -162,9 +163,11 @@ Burst Named(std::string_view name) { return {KeyItem{0, FindKey(name)}}; }
 
 std::optional<Event> ParseEvent(std::string_view text) {
   Event event;
-  if (text.starts_with("keys(") && text.ends_with(")")) {
+  for (std::string_view form : {"keys(", "ahead("}) {
+    if (!text.starts_with(form) || !text.ends_with(")")) continue;
     event.kind = EventKind::Keys;
-    if (!ParseBurst(text.substr(5, text.size() - 6), event.burst)) return std::nullopt;
+    event.ahead = form == "ahead(";
+    if (!ParseBurst(text.substr(form.size(), text.size() - form.size() - 1), event.burst)) return std::nullopt;
     return event;
   }
   for (const PlainEvent& plain : kPlainEvents) {
@@ -193,7 +196,7 @@ std::optional<Event> ParseEvent(std::string_view text) {
 
 std::string FormatEvent(const Event& event) {
   switch (event.kind) {
-    case EventKind::Keys: return "keys(" + FormatBurst(event.burst) + ")";
+    case EventKind::Keys: return (event.ahead ? "ahead(" : "keys(") + FormatBurst(event.burst) + ")";
     case EventKind::Winch: return "winch:" + std::to_string(event.a);
     case EventKind::SchedulerContinue: return "sched-cont:" + std::to_string(event.a);
     case EventKind::Wait: return "wait:" + std::to_string(event.a);

@@ -52,7 +52,7 @@ Burst Text(std::string_view text);
 Burst Named(std::string_view name);
 
 enum class EventKind {
-  Keys,       // keys(...): a burst
+  Keys,       // keys(...): a burst; ahead(...): one typed ahead
   Fg,         // fg, typed at the shell
   Bg,         // bg, typed at the shell
   Tstp,       // kill -TSTP
@@ -69,6 +69,7 @@ enum class EventKind {
   Stall,      // the terminal stops reading the program's output
   Release,    // ... and reads it again
   Wait,       // time passes
+  HangUp,     // the terminal goes: the pane killed, or the pty's other end closed
 };
 
 struct Event {
@@ -76,6 +77,11 @@ struct Event {
   Burst burst{};  // Keys
   int a = 0;      // Winch: count; Size: columns; Terminate: signal; SchedulerContinue, Wait: ms
   int b = 0;      // Size: rows
+  // Keys written ahead(...): sent at once after the event before them (an
+  // fg, a continue, a resize, a wait, or the start), before the program is
+  // quiet again; after any other, or first when nothing may come ahead,
+  // like keys(...).
+  bool ahead = false;
 };
 
 std::optional<Event> ParseEvent(std::string_view text);

@@ -50,6 +50,7 @@ class Generator {
     sequence.seed = seed;
     sequence.seating = seating_ = Chance(70) ? Seating::Shell : Seating::Pty;
     twin_ = RunTwin({});
+    if (Chance(15)) TypeAhead();
     int length = Between(kShortest, kLongest);
     for (int tries = 0; static_cast<int>(events_.size()) < length && state_.where != Where::Ended && tries < 1000;
          ++tries) {
@@ -70,15 +71,34 @@ class Generator {
       twin_ = RunTwin(bursts_);
       if (twin_.ended) state_.where = Where::Ended;
     }
+    bool comesBack = event.kind == EventKind::Fg || event.kind == EventKind::Cont || event.kind == EventKind::Size ||
+                     event.kind == EventKind::Winch || event.kind == EventKind::Wait;
+    if (comesBack && Chance(30)) TypeAhead();
+  }
+
+  // Keys typed before the program has answered the last event: a reply, or
+  // some typing, that neither ends nor stops it.
+  void TypeAhead() {
+    Prompt prompt = PromptOf(twin_);
+    if (state_.where != Where::Foreground || state_.stalled || state_.schedulerStopped || twin_.paused ||
+        prompt == Prompt::AnyKey) {
+      return;
+    }
+    Event event = Press(prompt == Prompt::Closing ? Typing(false) : Reply(prompt) + Named("Enter"));
+    event.ahead = true;
+    if (Allowed(seating_, state_, event)) Take(event);
   }
 
   Event Next() {
     bool shell = seating_ == Seating::Shell;
+    // The terminal may go in any state, rarely: it ends the sequence.
+    if (Between(0, 199) == 0) return Kind(EventKind::HangUp);
     if (state_.where == Where::Foreground && (state_.schedulerStopped || state_.stalled)) return WhileHolding();
     switch (state_.where) {
       case Where::Stopped:
         if (state_.pendingSignal != 0 || !shell) {
-          return Choose({{70, Kind(shell ? EventKind::Fg : EventKind::Cont)}, {20, Resize()}, {10, Winch()}});
+          return Choose({{70, Kind(shell ? EventKind::Fg : EventKind::Cont)}, {20, Resize()}, {10, Winch()},
+                         {shell ? 0 : 20, Keys()}});
         }
         return Choose({{45, Kind(EventKind::Fg)}, {20, Kind(EventKind::Bg)}, {15, Kind(EventKind::Cont)},
                        {12, Resize()}, {4, Winch()}, {3, Wait()}, {1, Ending()}});

@@ -36,13 +36,17 @@ bool Allowed(Seating seating, const JobState& state, const Event& event) {
   bool shell = seating == Seating::Shell;
   Where where = state.where;
   if (where == Where::Ended) return false;
+  if (event.kind == EventKind::HangUp) return true;
   if (where == Where::Foreground && (state.schedulerStopped || state.stalled)) {
     return AllowedWhileHolding(state, event);
   }
   if (state.pendingSignal != 0) return event.kind == EventKind::Fg || Anywhere(event.kind);
   bool foreground = where == Where::Foreground;
   switch (event.kind) {
-    case EventKind::Keys: return foreground && LastIfAny(event.burst);
+    // Typed while the program is stopped on a pty of its own, keys wait in
+    // the terminal for it.
+    case EventKind::Keys:
+      return (foreground || (!shell && where == Where::Stopped && !Suspends(event.burst))) && LastIfAny(event.burst);
     case EventKind::Fg: return shell && (where == Where::Stopped || where == Where::Background);
     case EventKind::Bg: return shell && where == Where::Stopped;
     case EventKind::Tstp:
@@ -58,6 +62,7 @@ bool Allowed(Seating seating, const JobState& state, const Event& event) {
     case EventKind::SchedulerContinue: return false;
     case EventKind::Stall: return !shell && foreground;
     case EventKind::Release: return false;
+    case EventKind::HangUp: return true;
     case EventKind::Winch:
     case EventKind::Size:
     case EventKind::Wait: return true;
@@ -117,6 +122,7 @@ void Apply(Seating seating, JobState& state, const Event& event) {
       state.columns = event.a;
       state.rows = event.b;
       break;
+    case EventKind::HangUp: state.where = Where::Ended; break;
     case EventKind::Interrupt:
     case EventKind::Winch:
     case EventKind::Wait: break;

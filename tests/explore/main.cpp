@@ -3,7 +3,7 @@
 // the real program and checks each against the program's twin:
 //
 //   explore --cases FILE [--rounds R]   every case of a table, R rounds each
-//   explore --seeds 1,2,3               the sequences those seeds make
+//   explore --seeds 1,2,3 (or 1-3)      the sequences those seeds make
 //   explore --seconds N [--seed S]      fresh seeds (from S on) for N seconds
 //   explore --play "LINE" --verbose     one sequence, with what was sent and seen
 //   explore --seeds 1,2,3 --list        the sequences, without playing them
@@ -29,6 +29,7 @@
 #include "cases.h"
 #include "driver.h"
 #include "e2e.h"
+#include "ending.h"
 #include "scheduler.h"
 #include "shrink.h"
 
@@ -80,7 +81,7 @@ constexpr const char* kUsage =
     "               [--shrink-at-most N] [--attempts N] [--found FILE] [--binary PATH]\n"
     "               [--bound-ms N]\n"
     "  --cases FILE        play every case of a table, --rounds times each\n"
-    "  --seeds S,S...      play the sequences these seeds make\n"
+    "  --seeds S,S-T...    play the sequences these seeds make (S-T: S to T)\n"
     "  --seconds N         play fresh seeds for N seconds, from --seed S on if given\n"
     "  --play LINE         play one sequence, written as in the tables\n"
     "  --verbose           say what was sent and seen at each step (one worker)\n"
@@ -125,7 +126,16 @@ Options Parse(int argc, char** argv) {
       std::string list = value();
       for (std::size_t at = 0; at <= list.size();) {
         std::size_t comma = std::min(list.find(',', at), list.size());
-        if (comma > at) options.seeds.push_back(Number<std::uint64_t>(list.substr(at, comma - at), "seed"));
+        std::string item = list.substr(at, comma - at);
+        std::size_t dash = item.find('-');
+        if (dash != std::string::npos) {
+          auto first = Number<std::uint64_t>(item.substr(0, dash), "seed");
+          auto last = Number<std::uint64_t>(item.substr(dash + 1), "seed");
+          if (last < first) Usage("bad seeds: " + item);
+          for (std::uint64_t seed = first; seed <= last; ++seed) options.seeds.push_back(seed);
+        } else if (!item.empty()) {
+          options.seeds.push_back(Number<std::uint64_t>(item, "seed"));
+        }
         at = comma + 1;
       }
     } else if (arg == "--seed") {
@@ -168,7 +178,8 @@ Options Parse(int argc, char** argv) {
 // folder and socket, started before any worker runs.
 class Printing {
  public:
-  explicit Printing(const std::string& parent) : scheduler_(parent) {}
+  explicit Printing(const std::string& parent) : scheduler_(parent) { RemoveOnSignal(scheduler_.folder()); }
+  ~Printing() { ForgetOnSignal(scheduler_.folder()); }
 
   bool Start(std::string& why) {
     if (!scheduler_.Start(why)) return false;
@@ -379,6 +390,7 @@ class Explorer {
   }
 
   void Say(const std::string& text) {
+    if (Ending()) return;
     std::lock_guard lock(mutex_);
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
@@ -416,6 +428,9 @@ int main(int argc, char** argv) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  zavelo::explore::EndEverythingOnSignal();
   zavelo::explore::Options options = zavelo::explore::Parse(argc, argv);
-  return zavelo::explore::Explorer(std::move(options)).Run();
+  int status = zavelo::explore::Explorer(std::move(options)).Run();
+  zavelo::explore::AwaitEnding();
+  return status;
 }

@@ -72,6 +72,7 @@ Activity ActivityOf(pid_t pid) {
   return WaitsForInput(std::stol(number)) ? Activity::Waiting : Activity::Busy;
 }
 
+pid_t ParentOf(pid_t pid) { return Field(pid, 1); }
 pid_t GroupOf(pid_t pid) { return Field(pid, 2); }
 pid_t TerminalGroupOf(pid_t pid) { return Field(pid, 5); }
 

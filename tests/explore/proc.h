@@ -22,6 +22,9 @@ Activity ActivityOf(pid_t pid);
 pid_t GroupOf(pid_t pid);
 pid_t TerminalGroupOf(pid_t pid);
 
+// The parent of pid; -1 when it cannot be read.
+pid_t ParentOf(pid_t pid);
+
 // Where the link /proc/PID/<name> leads, or empty.
 std::string ProcLink(pid_t pid, const std::string& name);
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "proc.h"
+#include "raw_modes.h"
 #include "vt_emulator.h"
 
 namespace zavelo::explore {
@@ -26,7 +27,8 @@ std::vector<std::string> Command(const std::string& binary, const PrintSettings&
 
 PtySeat::PtySeat(const std::string& binary, const PrintSettings& printing) : program_(Command(binary, printing)) {}
 
-bool PtySeat::Start(std::string& why) {
+bool PtySeat::Start(std::string& why, const std::string& typedAhead) {
+  if (!typedAhead.empty()) Send(typedAhead);
   for (int tries = 0; tries < 200 && terminal_.empty(); ++tries) {
     std::string link = ProcLink(program_.pid(), "fd/0");
     if (link.starts_with("/dev/pts/")) terminal_ = link;
@@ -45,23 +47,26 @@ void PtySeat::ReadOutput() {
   } while (program_.output().size() != before);
 }
 
-View PtySeat::Look() {
+void PtySeat::FeedScreen() {
   ReadOutput();
-  testing::VtEmulator terminal(25, 80);
-  terminal.Feed(program_.output());
+  const std::string& output = program_.output();
+  screen_.Feed(std::string_view(output).substr(fed_));
+  fed_ = output.size();
+}
+
+View PtySeat::Look() {
+  FeedScreen();
   View view;
   view.columns = columns_;
   view.height = rows_;
-  for (int row = 1; row <= rows_; ++row) {
-    std::string text = row <= 25 ? terminal.Row(row).substr(0, static_cast<std::size_t>(columns_)) : "";
-    view.rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-  }
-  view.cursorRow = terminal.row();
-  view.cursorColumn = terminal.column();
-  view.cursorShown = terminal.cursorVisible();
-  view.keypadAny = view.keypadAll = terminal.keypadTransmit();
+  for (int row = 1; row <= rows_; ++row) view.rows.push_back(screen_.Row(row));
+  view.cursorRow = screen_.row();
+  view.cursorColumn = screen_.column();
+  view.cursorShown = screen_.cursorVisible();
+  view.keypadAny = view.keypadAll = screen_.keypadTransmit();
+  view.bells = screen_.bells();
   termios modes = program_.SettingsNow();
-  view.raw = (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+  view.raw = RawModes(modes);
   view.output = program_.output().size();
   return view;
 }
@@ -80,13 +85,19 @@ bool PtySeat::InputPending() {
   return any;
 }
 
-void PtySeat::Send(const std::string& bytes) { program_.Send(bytes); }
+void PtySeat::Send(const std::string& bytes) {
+  if (!RawModes(program_.SettingsNow())) echoed_ = true;
+  program_.Send(bytes);
+}
 
 void PtySeat::Signal(int signo) { program_.Signal(signo); }
 
+// What the program wrote before the resize is drawn at the size before it.
 void PtySeat::Resize(int columns, int rows) {
+  FeedScreen();
   columns_ = columns;
   rows_ = rows;
+  screen_.Resize(rows, columns);
   program_.Resize(rows, columns);
 }
 
@@ -107,7 +118,9 @@ std::optional<int> PtySeat::Status() {
 // program's own end leaves whole frames behind.
 std::string PtySeat::ModesDiffer(bool ownEnd) {
   if (!program_.SettingsAsFound()) return "the terminal's modes are not those the program found";
-  if (!ownEnd) return {};
+  // Keys typed before the program set its modes were echoed by the
+  // terminal, not written by the program.
+  if (!ownEnd || echoed_) return {};
   testing::VtEmulator terminal(25, 80);
   terminal.Feed(program_.output());
   if (!terminal.faults.empty()) return "the terminal got output it cannot show: " + terminal.faults.front();

@@ -19,8 +19,9 @@ struct View {
   bool cursorShown = true;
   bool keypadAny = false;  // either half of keypad-transmit mode
   bool keypadAll = false;  // both halves the terminal's description switches
-  bool raw = false;        // no echo, no line editing, no signals from keys
+  bool raw = false;        // in raw mode, every flag of it (raw_modes.h)
   std::size_t output = 0;  // bytes the terminal has received from its programs so far
+  int bells = 0;           // of those, bells
 
   bool small() const { return columns < 80 || height < 24; }
   friend bool operator==(const View&, const View&) = default;
@@ -44,8 +45,9 @@ class Seat {
  public:
   virtual ~Seat() = default;
 
-  // Starts the program; false with why when that cannot be done.
-  virtual bool Start(std::string& why) = 0;
+  // Starts the program, with the bytes typed ahead written at once after
+  // the command (or as it starts); false with why when that cannot be done.
+  virtual bool Start(std::string& why, const std::string& typedAhead) = 0;
   virtual View Look() = 0;
   virtual Activity Program() = 0;
   // Keys sent to the terminal that nobody has read yet.
@@ -54,6 +56,8 @@ class Seat {
   virtual void Send(const std::string& bytes) = 0;
   virtual void Signal(int signo) = 0;
   virtual void Resize(int columns, int rows) = 0;
+  // The terminal goes away: the pane is killed, the pty's other end closed.
+  virtual void HangUp() = 0;
   // The terminal stops taking the program's output, or takes it again.
   virtual void Stall(bool stalled) = 0;
   // After the end: the status as a shell gives it (128 + n for signal n).
@@ -64,11 +68,16 @@ class Seat {
   virtual bool ShellHasTerminal() { return false; }
   // How many prompts the shell has shown since the program started.
   virtual int Prompts() { return 0; }
-  // Types a command line and Enter at the shell.
-  virtual void Type(const std::string&) {}
+  // Types a command line and Enter at the shell, and the bytes typed ahead
+  // in the same write.
+  virtual void Type(const std::string&, const std::string& = "") {}
   // Runs `stty -g` at the shell: what differs from before the program
   // started, empty when nothing does.
   virtual std::string ShellModesDiffer() { return {}; }
+
+  // The rows whose text is shown in an attribute other than the terminal's
+  // default (the program draws in its default only); empty when none is.
+  virtual std::string Attributed() { return {}; }
 
   // At the end, the terminal's modes as the program found them (the pty);
   // after its own end, also nothing in its output a terminal cannot show.

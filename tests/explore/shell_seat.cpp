@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "ending.h"
 #include "proc.h"
+#include "raw_modes.h"
 
 namespace zavelo::explore {
 
@@ -23,21 +26,24 @@ using e2e::Quote;
 
 constexpr auto kShellWait = std::chrono::seconds(10);
 
-bool RawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
 }  // namespace
 
 ShellSeat::ShellSeat(std::string binary, PrintSettings printing)
-    : binary_(std::move(binary)), printing_(std::move(printing)) {}
+    : binary_(std::move(binary)), printing_(std::move(printing)) {
+  RemoveOnSignal(shell_.dir.path());
+}
 
 ShellSeat::~ShellSeat() {
   if (tty_ >= 0) close(tty_);
+  ForgetOnSignal(shell_.dir.path());
 }
 
 // The shell notes the status of each command in a file of its own, and its
 // terminal's modes, before the program starts; its print settings lead to
-// the explorer's scheduler.
-bool ShellSeat::Start(std::string& why) {
+// the explorer's scheduler, and its history goes to its own folder, never
+// to the user's.
+bool ShellSeat::Start(std::string& why, const std::string& typedAhead) {
   bash_ = shell_.pane.pid();
   shell_.pane.PipeOutput(shell_.dir.File("output"));
   tty_ = open(shell_.pane.Tty().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -45,7 +51,7 @@ bool ShellSeat::Start(std::string& why) {
     why = "cannot open the pane's terminal " + shell_.pane.Tty();
     return false;
   }
-  Type("export CUPS_SERVER=" + Quote(printing_.server) + " CUPS_SERVERROOT=" + Quote(printing_.serverRoot) +
+  Type("HISTFILE=" + Quote(shell_.dir.File("history")) + "; export CUPS_SERVER=" + Quote(printing_.server) + " CUPS_SERVERROOT=" + Quote(printing_.serverRoot) +
        " HOME=" + Quote(printing_.home) + "; unset LPDEST PRINTER; PROMPT_COMMAND='echo $? >>" +
        shell_.dir.File("status") + "'; stty -g >" + shell_.dir.File("before"));
   if (!AwaitFile("before") || !AwaitFile("status")) {
@@ -53,7 +59,9 @@ bool ShellSeat::Start(std::string& why) {
     return false;
   }
   promptsAtStart_ = StatusLines();
-  Type(Quote(binary_));
+  CountBells();
+  bells_ = 0;
+  Type(Quote(binary_), typedAhead);
   std::error_code ignored;
   std::string program = std::filesystem::weakly_canonical(binary_, ignored);
   for (auto deadline = Clock::now() + kShellWait; Clock::now() < deadline;) {
@@ -82,9 +90,23 @@ View ShellSeat::Look() {
   view.keypadAll = keypad == 1 && keypadCursor == 1;
   termios modes{};
   view.raw = tcgetattr(tty_, &modes) == 0 && RawModes(modes);
-  struct stat output {};
-  if (stat(shell_.dir.File("output").c_str(), &output) == 0) view.output = static_cast<std::size_t>(output.st_size);
+  view.output = CountBells();
+  view.bells = bells_;
   return view;
+}
+
+// The bells in what the pane's programs wrote since the last count; the
+// bytes written so far.
+std::size_t ShellSeat::CountBells() {
+  std::ifstream output(shell_.dir.File("output"), std::ios::binary);
+  output.seekg(static_cast<std::streamoff>(counted_));
+  char buffer[4096];
+  while (output.read(buffer, sizeof buffer) || output.gcount() > 0) {
+    std::streamsize got = output.gcount();
+    bells_ += static_cast<int>(std::count(buffer, buffer + got, '\a'));
+    counted_ += static_cast<std::size_t>(got);
+  }
+  return counted_;
 }
 
 Activity ShellSeat::Program() { return program_ > 0 ? ActivityOf(program_) : Activity::Gone; }
@@ -111,6 +133,13 @@ void ShellSeat::Resize(int columns, int rows) {
   }
 }
 
+// The tmux server ends, and with it the pane: its shell hangs up, and
+// sends the hang-up on to its jobs, stopped ones too.
+void ShellSeat::HangUp() {
+  pid_t server = ParentOf(bash_);
+  if (server > 1) kill(server, SIGTERM);
+}
+
 std::optional<int> ShellSeat::Status() {
   std::istringstream lines(shell_.dir.Read("status"));
   std::optional<int> status;
@@ -127,7 +156,13 @@ bool ShellSeat::ShellHasTerminal() {
 
 int ShellSeat::Prompts() { return StatusLines() - promptsAtStart_; }
 
-void ShellSeat::Type(const std::string& command) { shell_.Run(command); }
+void ShellSeat::Type(const std::string& command, const std::string& typedAhead) {
+  if (typedAhead.empty()) {
+    shell_.Run(command);
+  } else {
+    shell_.pane.Bytes(command + "\r" + typedAhead);
+  }
+}
 
 std::string ShellSeat::ShellModesDiffer() {
   std::string name = "modes-" + std::to_string(++modesAsked_);
@@ -138,6 +173,22 @@ std::string ShellSeat::ShellModesDiffer() {
   if (now == before) return {};
   return "stty -g gives " + now.substr(0, now.find('\n')) + ", before the program " +
          before.substr(0, before.find('\n'));
+}
+
+// tmux gives each cell's attribute as the sequence that sets it; a screen
+// all in the default attribute has none.
+std::string ShellSeat::Attributed() {
+  std::istringstream rows(shell_.pane.ScreenWithAttributes());
+  std::string attributed;
+  int number = 0;
+  for (std::string row; std::getline(rows, row);) {
+    ++number;
+    if (row.find('\x1b') == std::string::npos) continue;
+    std::string shown;
+    for (char c : row) shown += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+    attributed += "  row " + std::to_string(number) + ": " + shown + "\n";
+  }
+  return attributed;
 }
 
 int ShellSeat::StatusLines() const {

@@ -15,7 +15,7 @@ class ShellSeat final : public Seat {
   ShellSeat(std::string binary, PrintSettings printing);
   ~ShellSeat() override;
 
-  bool Start(std::string& why) override;
+  bool Start(std::string& why, const std::string& typedAhead) override;
   View Look() override;
   Activity Program() override;
   bool InputPending() override;
@@ -23,16 +23,19 @@ class ShellSeat final : public Seat {
   void Signal(int signo) override;
   void Resize(int columns, int rows) override;
   void Stall(bool) override {}
+  void HangUp() override;
   std::optional<int> Status() override;
 
   bool HasShell() const override { return true; }
   bool ShellHasTerminal() override;
   int Prompts() override;
-  void Type(const std::string& command) override;
+  void Type(const std::string& command, const std::string& typedAhead = "") override;
   std::string ShellModesDiffer() override;
+  std::string Attributed() override;
 
  private:
   int StatusLines() const;
+  std::size_t CountBells();
   bool AwaitFile(const std::string& name) const;
 
   std::string binary_;
@@ -43,6 +46,8 @@ class ShellSeat final : public Seat {
   pid_t program_ = -1;
   int promptsAtStart_ = 0;
   int modesAsked_ = 0;
+  std::size_t counted_ = 0;  // bytes of the pane's output looked at for bells
+  int bells_ = 0;            // the bells among them since the program started
 };
 
 }  // namespace zavelo::explore

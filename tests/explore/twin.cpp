@@ -89,6 +89,7 @@ TwinState RunTwin(const std::vector<Burst>& bursts) {
   state.cursorRow = shot.cursorRow;
   state.cursorColumn = shot.cursorColumn;
   state.cursorVisible = shot.cursorVisible;
+  state.beeps = platform.beeps();
   for (const platform::PrintJob& job : platform.printJobs()) {
     if (!job.ended) continue;
     state.printed.push_back({job.text, job.subject.empty() ? "zavelo" : "zavelo: " + job.subject});

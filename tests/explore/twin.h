@@ -27,6 +27,8 @@ struct TwinState {
   int status = 0;
   // The next key would only end a pause: the program holds its drawing.
   bool paused = false;
+  // The beeps so far.
+  int beeps = 0;
   // The jobs finished so far: those a print system has been given.
   std::vector<TwinJob> printed;
 };

@@ -15,6 +15,7 @@
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
@@ -26,7 +27,7 @@ CMAKE_ARGS ?=
 # Each fuzz target has its seed corpus in tests/fuzz/corpus/<target>.
 FUZZERS := $(notdir $(wildcard tests/fuzz/corpus/*))
 
-.PHONY: all build run deps test test-build sanitize fuzz fuzz-build fuzz-corpus bench explore install \
+.PHONY: all build run deps test test-build sanitize tsan fuzz fuzz-build fuzz-corpus bench explore install \
 	uninstall package rpm install-check package-check rpm-check clean
 
 all: build
@@ -57,7 +58,7 @@ test-build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVELO_TESTS=ON -DZAVELO_REQUIRE_TESTS=ON -DZAVELO_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: test-build sanitize fuzz-corpus
+test: test-build sanitize tsan fuzz-corpus
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error
 	$(MAKE) install-check package-check rpm-check
 
@@ -109,6 +110,14 @@ sanitize: test-build
 	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/e2e_tests --gtest_brief=1
 	ZAVELO_BUILD_DIR=$(CURDIR)/$(ASAN_BUILD) ZAVELO_SANITIZED=1 ./$(BUILD)/tests/print/print_tests --gtest_brief=1
 
+# The unit, end-to-end and printing tests and the explorer's regression
+# cases against a ThreadSanitizer build; every report is a file in
+# $(TSAN_BUILD)/tsan-reports, and any report fails the run.
+tsan: test-build
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVELO_TSAN=ON -DZAVELO_REQUIRE_TESTS=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target unit_tests e2e_tests print_tests programs
+	./tests/tsan/run.sh $(BUILD) $(TSAN_BUILD)
+
 # The fuzz targets need clang (libFuzzer); they build in their own folder.
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -151,4 +160,4 @@ bench: deps
 	./$(BENCH_BUILD)/bench/process_bench ./$(BENCH_BUILD)/zavelo ./$(BENCH_BUILD)/bench/floor
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

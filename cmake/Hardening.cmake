@@ -24,7 +24,7 @@ endforeach()
 
 # The fortified calls need optimisation, and the sanitizers check those
 # calls themselves, which the fortified forms would go around.
-if(NOT ZAVELO_SANITIZE AND NOT ZAVELO_FUZZ)
+if(NOT ZAVELO_SANITIZE AND NOT ZAVELO_TSAN AND NOT ZAVELO_FUZZ)
   add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
 endif()
 

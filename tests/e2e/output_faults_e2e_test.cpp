@@ -121,11 +121,32 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Device unavailable in ZAVELO at 0002:0026"}),
     [](const ::testing::TestParamInfo<PrinterCase>& info) { return std::string(info.param.name); });
 
+// The folder of the build's own where the variants above look for their
+// devices ("missing", "denied"): made for a test, open to every user, and
+// removed with what is in it at the end.
+class DeviceFolder {
+ public:
+  DeviceFolder() {
+    std::filesystem::create_directories(path_);
+    chmod(path_.c_str(), 0755);
+  }
+  ~DeviceFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string Device(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_ = BuildDir() + "/tests/printer-devices";
+};
+
+// The folder is there and writable: the program could make the device, and
+// must not.
 TEST(PrinterDeviceTest, AMissingDeviceIsNotCreated) {
-  std::filesystem::remove("/tmp/zavelo-test-printer-missing");
+  DeviceFolder devices;
   PtyProcess program({Variant("zavelo_printer_missing")});
   EchoAPage(program);
-  EXPECT_FALSE(std::filesystem::exists("/tmp/zavelo-test-printer-missing"));
+  EXPECT_FALSE(std::filesystem::exists(devices.Device("missing")));
 }
 
 // The device is a file its user may not write. Root may write anything, so
@@ -140,20 +161,16 @@ TEST(PrinterDeviceTest, PermissionDenied) {
   std::string copy = dir.File("zavelo");
   std::filesystem::copy_file(Variant("zavelo_printer_denied"), copy);
   chmod(copy.c_str(), 0755);
-  const char* device = "/tmp/zavelo-test-printer-denied";
-  int fd = open(device, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd >= 0) {
-    close(fd);
-    chmod(device, root ? 0600 : 0400);
-  } else {
-    ASSERT_TRUE(!root && errno == EACCES) << "cannot make " << device << ": " << std::strerror(errno);
-  }
+  DeviceFolder devices;
+  std::string device = devices.Device("denied");
+  int fd = open(device.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0) << "cannot make " << device << ": " << std::strerror(errno);
+  close(fd);
+  chmod(device.c_str(), root ? 0600 : 0400);
   PtyProcess program({copy}, {.stderrFile = dir.File("err"), .user = root ? kNobody : 0});
   EchoAPage(program);
   ExpectEndsWithStatus1(program);
   EXPECT_EQ(dir.Read("err"), "Permission denied in ZAVELO at 0002:000D\n");
-  std::error_code ignored;
-  std::filesystem::remove(device, ignored);
 }
 
 // No terminal at all: the transcript on standard output is everything.

@@ -20,6 +20,7 @@ bool KeyQueue::BreakRequested() const {
 
 std::optional<Key> KeyQueue::Take() {
   std::lock_guard lock(mutex_);
+  answered_ = keys_.empty();
   if (keys_.empty()) return std::nullopt;
   Key key = keys_.front();
   keys_.pop_front();
@@ -29,6 +30,18 @@ std::optional<Key> KeyQueue::Take() {
 void KeyQueue::Clear() {
   std::lock_guard lock(mutex_);
   keys_.clear();
+}
+
+bool KeyQueue::SuspendInTurn() {
+  std::lock_guard lock(mutex_);
+  if (keys_.empty() && answered_) return true;
+  keys_.push_back(Key{KeyCode::Suspend});
+  return false;
+}
+
+void KeyQueue::Waiting() {
+  std::lock_guard lock(mutex_);
+  if (keys_.empty()) answered_ = true;
 }
 
 }  // namespace zavelo::platform

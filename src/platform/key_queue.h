@@ -23,14 +23,24 @@ class KeyQueue {
   void Arrive(Key key);
   // The watcher's word on whether a break waits to be taken.
   bool BreakRequested() const;
+  // Hands out the keys in the order typed; a suspend key waiting its turn
+  // among them (SuspendInTurn) comes out as one, after the keys before it.
   std::optional<Key> Take();
   void Clear();
+  // The suspend key, in the order typed: true when it may act at once,
+  // because line entry has taken and answered every key before it (it has
+  // found the queue empty since, or waits); otherwise it waits here, so
+  // that a reply typed before it (the last one, say) is answered first.
+  bool SuspendInTurn();
+  // Line entry waits: the keys it took are answered.
+  void Waiting();
 
  private:
   std::atomic<bool> forLineEntry_;
   std::atomic<KeyWatcher*> watcher_{nullptr};
   std::mutex mutex_;
   std::deque<Key> keys_;
+  bool answered_ = true;  // no key taken is being answered
 };
 
 }  // namespace zavelo::platform

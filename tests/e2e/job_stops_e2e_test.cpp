@@ -415,8 +415,11 @@ TEST(RestoreUnderWayTest, AnEndingSignalFinishesIt) {
   program.Send("QUIT\r");
   ASSERT_TRUE(WaitForPrompt(program, kClosing));
   program.StopOutput(true);
-  program.Send("\r");  // the end: its last frame, then its restore, wait for the terminal
-  std::this_thread::sleep_for(milliseconds(1500));
+  // The end: its last frame, its last line and then its restore each wait
+  // up to a second for the terminal.
+  program.Send("\r");
+  std::this_thread::sleep_for(milliseconds(2500));
+  ASSERT_FALSE(program.WaitForExit(milliseconds(1)).has_value()) << "the restore did not wait";
   program.Signal(SIGTERM);
   std::optional<int> status = program.WaitForExit(seconds(3));
   program.StopOutput(false);

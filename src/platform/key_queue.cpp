@@ -39,9 +39,12 @@ bool KeyQueue::SuspendInTurn() {
   return false;
 }
 
-void KeyQueue::Waiting() {
+bool KeyQueue::Waiting() {
   std::lock_guard lock(mutex_);
+  bool suspend = !keys_.empty() && keys_.front().code == KeyCode::Suspend;
+  if (suspend) keys_.pop_front();
   if (keys_.empty()) answered_ = true;
+  return suspend;
 }
 
 }  // namespace zavelo::platform

@@ -32,8 +32,9 @@ class KeyQueue {
   // found the queue empty since, or waits); otherwise it waits here, so
   // that a reply typed before it (the last one, say) is answered first.
   bool SuspendInTurn();
-  // Line entry waits: the keys it took are answered.
-  void Waiting();
+  // Line entry waits: the keys it took are answered. True when a suspend key
+  // waited its turn at the front: it is taken out, and its turn is now.
+  bool Waiting();
 
  private:
   std::atomic<bool> forLineEntry_;

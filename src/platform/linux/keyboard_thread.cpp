@@ -24,7 +24,13 @@ namespace {
 // thread starts, ulimit -v 3000 and 3500 draw the menu and then fail with
 // "cannot start"; with this one the program runs under both. The alternate
 // stack is where its ending handler runs, even after the stack overflowed.
-alignas(64) char gStack[256 * 1024];
+// The thread sanitizer's runtime takes much more of it.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::size_t kStackBytes = 1024 * 1024;
+#else
+constexpr std::size_t kStackBytes = 256 * 1024;
+#endif
+alignas(64) char gStack[kStackBytes];
 char gAltStack[64 * 1024];
 
 void Signal(int fd) {

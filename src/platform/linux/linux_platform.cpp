@@ -179,7 +179,7 @@ std::optional<Key> LinuxPlatform::TakeKey() {
 
 void LinuxPlatform::WaitForInput() {
   FlushOrEnd();
-  queue_.Waiting();
+  if (queue_.Waiting()) owner_.SuspendKeyInTurn();
   if (stdinIsConsole_) {
     if (owner_.life() != Life::Lost) owner_.keyboard().WaitHere(wakeFd_);
     return;
@@ -194,7 +194,7 @@ void LinuxPlatform::WaitForInput() {
 
 void LinuxPlatform::Sleep(int milliseconds) {
   FlushOrEnd();
-  queue_.Waiting();
+  if (queue_.Waiting()) owner_.SuspendKeyInTurn();
   owner_.keyboard().TakeReadingBack();
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
@@ -211,7 +211,7 @@ void LinuxPlatform::HoldDrawing(bool hold) {
 // program (a resize, a redraw after a stop) is drawn.
 int LinuxPlatform::BeginPrintWait() {
   FlushOrEnd();
-  queue_.Waiting();
+  if (queue_.Waiting()) owner_.SuspendKeyInTurn();
   owner_.keyboard().TakeReadingBack();
   return wakeFd_;
 }

@@ -1,0 +1,53 @@
+#include "platform/key_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zavelo::platform {
+namespace {
+
+// Steps, one letter each: a key arrives (k), ENTER arrives (e), the suspend
+// key arrives (z: "now" or "waits"), line entry takes a key (t: what it
+// got), line entry waits (w: whether a waiting suspend key's turn came).
+struct Case {
+  const char* why;
+  const char* steps;
+  const char* expected;  // one letter per z, t and w step
+};
+
+// z: N now, W waits. t: k key, e ENTER, z suspend key, - none. w: Y its turn, - not.
+constexpr Case kCases[] = {
+    {"nothing before it: at once", "z", "N"},
+    {"behind a key not taken: waits, and comes after it", "kztt", "Wkz"},
+    {"behind the ENTER being answered: waits", "etz", "eW"},
+    {"once line entry found the queue empty, the ENTER is answered", "ettz", "e-N"},
+    {"or waits", "etwz", "e-N"},
+    {"a wait with it at the front is its turn", "etzw", "eWY"},
+    {"a wait with keys before it is not", "kzw", "W-"},
+};
+
+TEST(KeyQueueTest, TheSuspendKeyComesInTheOrderTyped) {
+  for (const Case& c : kCases) {
+    KeyQueue queue(true);
+    std::string got;
+    for (const char* step = c.steps; *step != '\0'; ++step) {
+      switch (*step) {
+        case 'k': queue.Arrive(Key{KeyCode::Char, 'a'}); break;
+        case 'e': queue.Arrive(Key{KeyCode::Enter}); break;
+        case 'z': got += queue.SuspendInTurn() ? 'N' : 'W'; break;
+        case 'w': got += queue.Waiting() ? 'Y' : '-'; break;
+        case 't': {
+          std::optional<Key> key = queue.Take();
+          got += !key ? '-' : key->code == KeyCode::Enter ? 'e' : key->code == KeyCode::Suspend ? 'z' : 'k';
+          break;
+        }
+        default: break;
+      }
+    }
+    EXPECT_EQ(got, c.expected) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace zavelo::platform

@@ -32,19 +32,40 @@ void KeyQueue::Clear() {
   keys_.clear();
 }
 
+namespace {
+
+// The first suspend key with no ENTER before it.
+std::deque<Key>::iterator SuspendInItsTurn(std::deque<Key>& keys) {
+  for (auto key = keys.begin(); key != keys.end(); ++key) {
+    if (key->code == KeyCode::Enter) return keys.end();
+    if (key->code == KeyCode::Suspend) return key;
+  }
+  return keys.end();
+}
+
+bool EnterWaiting(const std::deque<Key>& keys) {
+  for (const Key& key : keys) {
+    if (key.code == KeyCode::Enter) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool KeyQueue::SuspendInTurn() {
   std::lock_guard lock(mutex_);
-  if (keys_.empty() && answered_) return true;
+  if (answered_ && !EnterWaiting(keys_)) return true;
   keys_.push_back(Key{KeyCode::Suspend});
   return false;
 }
 
 bool KeyQueue::Waiting() {
   std::lock_guard lock(mutex_);
-  bool suspend = !keys_.empty() && keys_.front().code == KeyCode::Suspend;
-  if (suspend) keys_.pop_front();
-  if (keys_.empty()) answered_ = true;
-  return suspend;
+  answered_ = true;
+  auto suspend = SuspendInItsTurn(keys_);
+  if (suspend == keys_.end()) return false;
+  keys_.erase(suspend);
+  return true;
 }
 
 }  // namespace zavelo::platform

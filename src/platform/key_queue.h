@@ -27,13 +27,15 @@ class KeyQueue {
   // among them (SuspendInTurn) comes out as one, after the keys before it.
   std::optional<Key> Take();
   void Clear();
-  // The suspend key, in the order typed: true when it may act at once,
-  // because line entry has taken and answered every key before it (it has
-  // found the queue empty since, or waits); otherwise it waits here, so
-  // that a reply typed before it (the last one, say) is answered first.
+  // The suspend key, in the order typed: true when it may act at once;
+  // otherwise it waits here, behind an ENTER not taken yet or while the key
+  // last taken is being answered, so that a reply typed before it (the last
+  // one, say) is answered first. Other keys typed before it come out the
+  // same whether they are answered before the stop or after it.
   bool SuspendInTurn();
-  // Line entry waits: the keys it took are answered. True when a suspend key
-  // waited its turn at the front: it is taken out, and its turn is now.
+  // Line entry waits: the key it took last is answered. True when a
+  // suspend key that waited has its turn now (no ENTER before it): it is
+  // taken out.
   bool Waiting();
 
  private:

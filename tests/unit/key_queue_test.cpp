@@ -19,12 +19,14 @@ struct Case {
 // z: N now, W waits. t: k key, e ENTER, z suspend key, - none. w: Y its turn, - not.
 constexpr Case kCases[] = {
     {"nothing before it: at once", "z", "N"},
-    {"behind a key not taken: waits, and comes after it", "kztt", "Wkz"},
+    {"behind keys other than ENTER: at once, as they show the same after the stop", "kz", "N"},
+    {"behind an ENTER not taken: waits, and comes after it", "ezttt", "Wez-"},
     {"behind the ENTER being answered: waits", "etz", "eW"},
     {"once line entry found the queue empty, the ENTER is answered", "ettz", "e-N"},
     {"or waits", "etwz", "e-N"},
-    {"a wait with it at the front is its turn", "etzw", "eWY"},
-    {"a wait with keys before it is not", "kzw", "W-"},
+    {"a wait with it behind answered keys is its turn", "etkzw", "eWY"},
+    {"but not with an ENTER before it", "etezw", "eW-"},
+    {"a key taken and answered in a wait, keys left: at once", "kktwz", "k-N"},
 };
 
 TEST(KeyQueueTest, TheSuspendKeyComesInTheOrderTyped) {

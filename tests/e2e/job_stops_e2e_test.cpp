@@ -117,6 +117,19 @@ class JobShell {
     EXPECT_FALSE(pane_.KeypadOn()) << what << ": keypad-transmit mode left on";
   }
   bool Stopped() const { return Shows("Stopped"); }
+  // The program has drawn its whole screen again, row holding text, over
+  // what the shell wrote meanwhile.
+  bool BackWith(int row, const std::string& text) const {
+    return pane_.WaitFor([&](const Rows& rows) {
+      return static_cast<int>(rows.size()) >= row && rows[row - 1] == text && !AnyRowHas(rows, "Stopped") &&
+             !AnyRowHas(rows, "$ ");
+    });
+  }
+  bool BackShowing(const std::string& text) const {
+    return pane_.WaitFor([&](const Rows& rows) {
+      return AnyRowHas(rows, text) && !AnyRowHas(rows, "Stopped") && !AnyRowHas(rows, "$ ");
+    });
+  }
   // The shell clears its screen first, so that what is seen next is new.
   void Fresh(const std::string& line) { Run("clear; " + line); }
   // The break key and one more key end the program; then the settings.
@@ -181,7 +194,8 @@ TEST_P(WrapperTest, CtrlZGivesTheTerminalBackFirst) {
     ASSERT_TRUE(shell.Stopped()) << name << "\n" << shell.pane().Dump();
     shell.ExpectTerminalAsFound(name);
     shell.Fresh("fg");
-    ASSERT_TRUE(ShowsMenuWith(std::to_string(round))) << name << ": not back\n" << shell.pane().Dump();
+    ASSERT_TRUE(shell.BackWith(17, std::string(kMenuPrompt) + " " + std::to_string(round)))
+        << name << ": not back\n" << shell.pane().Dump();
     EXPECT_TRUE(shell.pane().KeypadOn()) << name;
     shell.pane().Keys({"BSpace"});
     if (::testing::Test::HasFailure()) return;
@@ -205,7 +219,8 @@ TEST_P(WrapperBgTest, CtrlZThenBgThenFgBringsItBack) {
   shell.Fresh("jobs");
   EXPECT_TRUE(shell.Stopped()) << "the job is not seen stopped after bg\n" << shell.pane().Dump();
   shell.Fresh("fg");
-  ASSERT_TRUE(ShowsMenuWith("3")) << "fg did not bring it back\n" << shell.pane().Dump();
+  ASSERT_TRUE(shell.BackWith(17, std::string(kMenuPrompt) + " 3")) << "fg did not bring it back\n"
+                                                                  << shell.pane().Dump();
   shell.pane().Text("4");
   EXPECT_TRUE(ShowsMenuWith("34")) << "it does not answer\n" << shell.pane().Dump();
   shell.End();
@@ -269,7 +284,7 @@ TEST(SuspendBurstTest, KeysAfterTheSuspendKeyAreNotTheReply) {
   ASSERT_TRUE(shell.Stopped()) << shell.pane().Dump();
   shell.ExpectTerminalAsFound("stopped");
   shell.Fresh("fg");
-  EXPECT_TRUE(shell.pane().WaitForRow(17, std::string(kMenuPrompt) + " 5")) << shell.pane().Dump();
+  EXPECT_TRUE(shell.BackWith(17, std::string(kMenuPrompt) + " 5")) << shell.pane().Dump();
   EXPECT_EQ(shell.pane().CursorColumn(), 21) << "more than the 5 in the reply\n" << shell.pane().Dump();
   shell.End();
 }
@@ -287,7 +302,7 @@ TEST(SuspendBurstTest, AtTheClosingScreenTheSuspendKeyStops) {
   ASSERT_TRUE(shell.Stopped()) << "ended instead of stopped\n" << shell.pane().Dump();
   EXPECT_EQ(shell.Children().size(), 1u) << "ended";
   shell.Fresh("fg");
-  ASSERT_TRUE(shell.Shows(kClosing)) << shell.pane().Dump();
+  ASSERT_TRUE(shell.BackShowing(kClosing)) << shell.pane().Dump();
   shell.pane().Keys({"Enter"});
   EXPECT_TRUE(shell.Ended()) << shell.pane().Dump();
   shell.ExpectTerminalAsFound("after the end");

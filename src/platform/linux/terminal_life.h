@@ -47,6 +47,11 @@
 // neither read nor drawn, nothing restored. The suspend key and the end come
 // in the order their keys were typed (KeyQueue): a suspend key typed after
 // the ENTER that ends the program comes after the end, and does nothing.
+// Neither the suspend key nor a stop signal becomes an event when the stop
+// would not hold (an orphaned job), nor the suspend key with SIGTSTP
+// ignored at start or the program not the terminal's foreground job. Take
+// comes only in the foreground: from the background, the mode change stops
+// the process there, or, with SIGTTOU ignored, the program waits first.
 #pragma once
 
 namespace zavelo::platform {

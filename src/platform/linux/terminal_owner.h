@@ -17,7 +17,9 @@
 //
 // Then, when the program installs its keyboard watcher (TakeTerminal):
 //   5. in the background, the mode change stops the process until it is
-//      brought to the foreground; it can be killed meanwhile;
+//      brought to the foreground; it can be killed meanwhile (with SIGTTOU
+//      ignored or blocked, which the stop needs, the program waits there
+//      without touching the terminal);
 //   6. the modes are saved, then raw mode; a terminal that refuses it is one
 //      line for standard error, before anything is drawn.
 // Once the first frame is out, the rest, in one step (StartKeyboard, from

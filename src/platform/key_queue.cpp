@@ -53,8 +53,10 @@ bool EnterWaiting(const std::deque<Key>& keys) {
 }  // namespace
 
 bool KeyQueue::SuspendInTurn() {
+  KeyWatcher* watcher = watcher_.load();
+  bool paused = watcher != nullptr && watcher->Paused();
   std::lock_guard lock(mutex_);
-  if (answered_ && !EnterWaiting(keys_)) return true;
+  if (paused || (answered_ && !EnterWaiting(keys_))) return true;
   keys_.push_back(Key{KeyCode::Suspend});
   return false;
 }

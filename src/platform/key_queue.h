@@ -31,7 +31,9 @@ class KeyQueue {
   // otherwise it waits here, behind an ENTER not taken yet or while the key
   // last taken is being answered, so that a reply typed before it (the last
   // one, say) is answered first. Other keys typed before it come out the
-  // same whether they are answered before the stop or after it.
+  // same whether they are answered before the stop or after it; and in a
+  // pause (the watcher's word) the program answers none, so it does not
+  // wait for them.
   bool SuspendInTurn();
   // Line entry waits: the key it took last is answered. True when a
   // suspend key that waited has its turn now (no ENTER before it): it is

@@ -42,14 +42,24 @@ bool AnyRowHas(const Rows& rows, const std::string& text) {
 // pinned there beside them has its threads taken turns with them.
 class Squeeze {
  public:
-  static constexpr int kCpu = 0;
+  // The first CPU the tests may use.
+  static int Cpu() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &allowed)) return cpu;
+    }
+    return 0;
+  }
   explicit Squeeze(int loops = 2) {
+    int cpu = Cpu();
     for (int i = 0; i < loops; ++i) {
       pid_t pid = fork();
       if (pid == 0) {
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(kCpu, &one);
+        CPU_SET(cpu, &one);
         sched_setaffinity(0, sizeof one, &one);
         volatile unsigned long spins = 0;
         for (;;) spins = spins + 1;
@@ -67,7 +77,7 @@ class Squeeze {
   Squeeze& operator=(const Squeeze&) = delete;
   // The program's command, pinned to the busy loops' CPU.
   static std::string Pinned(const std::string& command) {
-    return "taskset -c " + std::to_string(kCpu) + " " + command;
+    return "taskset -c " + std::to_string(Cpu()) + " " + command;
   }
 
  private:
@@ -155,6 +165,9 @@ struct WrapperCase {
   const char* shell;
   // The command line; $Z is the program, $D a folder for files.
   const char* command;
+  // Pinned to one CPU beside busy loops, where that widens the race (for
+  // timeout it narrows it).
+  bool squeezed = true;
 };
 
 void PrintTo(const WrapperCase& c, std::ostream* out) { *out << c.name; }
@@ -167,17 +180,23 @@ std::string Expand(std::string command, const std::string& name, const std::stri
 class WrapperTest : public ::testing::TestWithParam<WrapperCase> {
  protected:
   WrapperTest() : shell(GetParam().shell) {
+    if (GetParam().squeezed) squeeze.emplace();
     std::string makefile = shell.dir().File("Makefile");
     int fd = open(makefile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string rules = "run:\n\t@" + Binary() + "\n";
     EXPECT_EQ(write(fd, rules.data(), rules.size()), static_cast<ssize_t>(rules.size()));
     close(fd);
-    shell.RunNoted(Expand(Expand(GetParam().command, "$Z", Binary()), "$D", shell.dir().path()));
+    std::string command = Expand(Expand(GetParam().command, "$Z", Binary()), "$D", shell.dir().path());
+    shell.RunNoted(squeeze ? Squeeze::Pinned(command) : command);
   }
   bool ShowsMenuWith(const std::string& reply) {
     return shell.pane().WaitForRow(17, std::string(kMenuPrompt) + (reply.empty() ? "" : " " + reply));
   }
 
+  // The wrapper and the program on one CPU beside busy loops: the wrapper
+  // stops at once, and the shell takes the terminal while the program is
+  // still to give it back, unless it gives it back before the stop.
+  std::optional<Squeeze> squeeze;
   JobShell shell;
 };
 
@@ -186,7 +205,7 @@ class WrapperTest : public ::testing::TestWithParam<WrapperCase> {
 // leaves the terminal as found.
 TEST_P(WrapperTest, CtrlZGivesTheTerminalBackFirst) {
   ASSERT_TRUE(ShowsMenuWith("")) << shell.pane().Dump();
-  for (int round = 1; round <= 3; ++round) {
+  for (int round = 1; round <= 4; ++round) {
     std::string name = "round " + std::to_string(round);
     shell.pane().Text(std::to_string(round));
     ASSERT_TRUE(ShowsMenuWith(std::to_string(round))) << name << "\n" << shell.pane().Dump();
@@ -230,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
     Jobs, WrapperTest,
     ::testing::Values(WrapperCase{"BashShC", "bash", "sh -c '$Z; echo done'"},
                       WrapperCase{"DashShC", "dash", "sh -c '$Z; echo done'"},
-                      WrapperCase{"BashTimeout", "bash", "timeout 60 $Z"},
-                      WrapperCase{"DashTimeout", "dash", "timeout 60 $Z"},
+                      WrapperCase{"BashTimeout", "bash", "timeout 60 $Z", false},
+                      WrapperCase{"DashTimeout", "dash", "timeout 60 $Z", false},
                       WrapperCase{"BashMake", "bash", "make -s -f $D/Makefile"},
                       WrapperCase{"DashMake", "dash", "make -s -f $D/Makefile"},
                       WrapperCase{"DashAlone", "dash", "$Z"}),

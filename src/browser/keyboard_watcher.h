@@ -15,6 +15,7 @@ class KeyboardWatcher final : public platform::KeyWatcher {
 
   bool OnKey(platform::Key key) override;
   bool BreakRequested() override { return requests_.breakRequested.load(); }
+  bool Paused() override { return paused_.load(); }
   // From now on the pause key does not pause: at the wait for the one key
   // that ends the program, it and the break key are taken and do nothing.
   void StopPausing() { pausing_.store(false); }

@@ -20,6 +20,7 @@ bool KeyQueue::BreakRequested() const {
 
 std::optional<Key> KeyQueue::Take() {
   std::lock_guard lock(mutex_);
+  answered_ = keys_.empty();
   if (keys_.empty()) return std::nullopt;
   Key key = keys_.front();
   keys_.pop_front();
@@ -29,6 +30,44 @@ std::optional<Key> KeyQueue::Take() {
 void KeyQueue::Clear() {
   std::lock_guard lock(mutex_);
   keys_.clear();
+}
+
+namespace {
+
+// The first suspend key with no ENTER before it.
+std::deque<Key>::iterator SuspendInItsTurn(std::deque<Key>& keys) {
+  for (auto key = keys.begin(); key != keys.end(); ++key) {
+    if (key->code == KeyCode::Enter) return keys.end();
+    if (key->code == KeyCode::Suspend) return key;
+  }
+  return keys.end();
+}
+
+bool EnterWaiting(const std::deque<Key>& keys) {
+  for (const Key& key : keys) {
+    if (key.code == KeyCode::Enter) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool KeyQueue::SuspendInTurn() {
+  KeyWatcher* watcher = watcher_.load();
+  bool paused = watcher != nullptr && watcher->Paused();
+  std::lock_guard lock(mutex_);
+  if (paused || (answered_ && !EnterWaiting(keys_))) return true;
+  keys_.push_back(Key{KeyCode::Suspend});
+  return false;
+}
+
+bool KeyQueue::Waiting() {
+  std::lock_guard lock(mutex_);
+  answered_ = true;
+  auto suspend = SuspendInItsTurn(keys_);
+  if (suspend == keys_.end()) return false;
+  keys_.erase(suspend);
+  return true;
 }
 
 }  // namespace zavelo::platform

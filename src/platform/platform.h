@@ -22,6 +22,9 @@ class KeyWatcher {
   // Asked by waits that line entry does not run in (on the print service),
   // which a break ends too.
   virtual bool BreakRequested() = 0;
+  // Whether the keys seen so far leave the program paused: it answers no key
+  // until the pause ends, so a suspend key then does not wait for them.
+  virtual bool Paused() { return false; }
 
  protected:
   ~KeyWatcher() = default;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/linux/job_control.h"
+#include "platform/linux/restore.h"
 #include "platform/linux/signals.h"
 
 namespace zavelo::platform {
@@ -23,7 +24,13 @@ namespace {
 // thread starts, ulimit -v 3000 and 3500 draw the menu and then fail with
 // "cannot start"; with this one the program runs under both. The alternate
 // stack is where its ending handler runs, even after the stack overflowed.
-alignas(64) char gStack[256 * 1024];
+// The thread sanitizer's runtime takes much more of it.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::size_t kStackBytes = 1024 * 1024;
+#else
+constexpr std::size_t kStackBytes = 256 * 1024;
+#endif
+alignas(64) char gStack[kStackBytes];
 char gAltStack[64 * 1024];
 
 void Signal(int fd) {
@@ -54,7 +61,7 @@ int KeyboardThread::Open() {
 }
 
 int KeyboardThread::Start() {
-  if (running_) return 0;
+  if (running_.load()) return 0;
   pthread_attr_t attributes;
   if (int error = pthread_attr_init(&attributes)) return error;
   pthread_attr_setstack(&attributes, gStack, sizeof gStack);
@@ -63,25 +70,21 @@ int KeyboardThread::Start() {
   int error = pthread_create(&thread_, &attributes, &KeyboardThread::Main, this);
   RestoreMask(mask);
   pthread_attr_destroy(&attributes);
-  running_ = error == 0;
+  running_.store(error == 0);
   return error;
 }
 
 void KeyboardThread::ReadKeys(int keyFd) {
   keyFd_.store(keyFd);
-  raw_.store(true);
-  ours_.store(true);
   Signal(nudgeFd_);
 }
 
-void KeyboardThread::StopReading() {
-  ours_.store(false);
-  Signal(nudgeFd_);
-}
+void KeyboardThread::Nudge() { Signal(nudgeFd_); }
+
+bool KeyboardThread::reading() const { return keyFd_.load() >= 0 && gTerminal.life.load() == Life::Ours; }
 
 void KeyboardThread::Stop() {
-  if (!running_) return;
-  running_ = false;
+  if (!running_.exchange(false)) return;
   Signal(stopFd_);
   pthread_join(thread_, nullptr);
 }
@@ -99,14 +102,15 @@ void* KeyboardThread::Main(void* self) {
   return nullptr;
 }
 
-// While the terminal is lent, or not yet raw, the thread waits only for the
-// stop, a nudge and signals.
+// While the terminal is lent, or not the program's, the thread waits only
+// for the stop, a nudge and signals.
 void KeyboardThread::Run() {
   for (;;) {
     bool read = reading() && !lent_.load();
     pollfd fds[3] = {{stopFd_, POLLIN, 0}, {nudgeFd_, POLLIN, 0}, {keyFd_.load(), POLLIN, 0}};
     timespec escWait{0, KeyDecoder::kEscWaitMs * 1000000L};
-    int ready = ppoll(fds, read ? 3 : 2, read && AwaitingEsc() ? &escWait : nullptr, &WaitMask(raw_.load()));
+    bool taken = gTerminal.life.load() != Life::Starting;
+    int ready = ppoll(fds, read ? 3 : 2, read && AwaitingEsc() ? &escWait : nullptr, &WaitMask(taken));
     if (ready < 0) {
       while (int signo = TakeNotedSignal()) events_.SignalArrived(signo);
       continue;
@@ -115,20 +119,22 @@ void KeyboardThread::Run() {
     if (fds[1].revents != 0) Drain(nudgeFd_);
     if (!read) continue;
     std::size_t keys;
+    Found found = Found::Keys;
     {
       std::lock_guard lock(reading_);
       if (lent_.load()) continue;
-      keys = ready == 0 ? TimeOut() : fds[2].revents != 0 ? Read(fds[2].revents, false) : 0;
+      keys = ready == 0 ? TimeOut() : fds[2].revents != 0 ? Read(fds[2].revents, false, found) : 0;
     }
     if (keys > 0) events_.KeysArrived();
-    Report();
+    Report(found);
   }
 }
 
-// What a read found besides keys.
-void KeyboardThread::Report() {
-  if (background_.exchange(false)) events_.InBackground();
-  if (gone_.load()) events_.TerminalGone();
+// Outside the reading lock: a stop holds the process where it is.
+void KeyboardThread::Report(Found found) {
+  if (found == Found::Suspend) events_.SuspendKey();
+  if (found == Found::Refused) events_.ReadRefused();
+  if (found == Found::Gone) events_.TerminalGone();
 }
 
 void KeyboardThread::Lend() {
@@ -137,7 +143,7 @@ void KeyboardThread::Lend() {
   std::lock_guard lock(reading_);  // a read begun on the thread ends first
 }
 
-void KeyboardThread::GiveBack() {
+void KeyboardThread::TakeReadingBack() {
   if (!lent_.exchange(false)) return;
   Signal(nudgeFd_);
 }
@@ -152,18 +158,19 @@ void KeyboardThread::WaitHere(int wakeFd) {
     if (ready < 0) continue;
     if (fds[0].revents != 0) Drain(wakeFd);
     std::size_t keys;
+    Found found = Found::Keys;
     {
       std::lock_guard lock(reading_);
-      keys = ready == 0 ? TimeOut() : fds[1].revents != 0 ? Read(fds[1].revents, true) : 0;
+      keys = ready == 0 ? TimeOut() : fds[1].revents != 0 ? Read(fds[1].revents, true, found) : 0;
     }
-    if (gone_.load() || background_.load()) {
-      GiveBack();
-      Report();
+    if (found != Found::Keys) {
+      TakeReadingBack();
+      Report(found);
       return;
     }
     if (keys > 0 || fds[0].revents != 0) break;
   }
-  if (enterRead_) GiveBack();
+  if (enterRead_) TakeReadingBack();
 }
 
 bool KeyboardThread::AwaitingEsc() {
@@ -174,7 +181,8 @@ bool KeyboardThread::AwaitingEsc() {
 // A lone Esc has waited long enough. Called with reading_ held.
 std::size_t KeyboardThread::TimeOut() {
   decoder_.EscTimeout(keys_);
-  return Deliver();
+  Found found = Found::Keys;
+  return Deliver(found);
 }
 
 // Reads what the terminal has, without waiting. Unless the terminal is lent
@@ -184,7 +192,7 @@ std::size_t KeyboardThread::TimeOut() {
 // terminal's background (SIGTTIN is blocked in both threads, so such a read
 // fails instead of stopping the program). Called with reading_ held; the
 // keys delivered.
-std::size_t KeyboardThread::Read(short revents, bool lentToMe) {
+std::size_t KeyboardThread::Read(short revents, bool lentToMe, Found& found) {
   if (!reading()) return 0;  // given back since the wait began
   int fd = keyFd_.load();
   bool hungUp = (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -192,7 +200,7 @@ std::size_t KeyboardThread::Read(short revents, bool lentToMe) {
     int available = 0;
     if (ioctl(fd, FIONREAD, &available) != 0) available = -1;
     if (available <= 0) {
-      if (available < 0 || hungUp) gone_.store(true);
+      if (available < 0 || hungUp) found = Found::Gone;
       return 0;
     }
   }
@@ -201,30 +209,39 @@ std::size_t KeyboardThread::Read(short revents, bool lentToMe) {
   if (count <= 0) {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
     if (count < 0 && errno == EIO && InBackground(fd)) {
-      background_.store(true);
+      found = Found::Refused;
       return 0;
     }
-    gone_.store(true);
+    found = Found::Gone;
     return 0;
   }
   decoder_.Feed(bytes, static_cast<std::size_t>(count), keys_);
-  return Deliver();
+  return Deliver(found);
 }
 
-// The suspend key never reaches the queue: like a terminal's own suspend
-// character, it acts at once, wherever the program is.
-std::size_t KeyboardThread::Deliver() {
+// The suspend key never reaches the watcher: like a terminal's own suspend
+// character, it stops the program wherever it is, once the keys before it
+// are the program's; and, as that character discards what was typed before
+// it reached the terminal's reader, the keys read after it are not the
+// program's, and are dropped (a lone Esc waiting for more among them).
+std::size_t KeyboardThread::Deliver(Found& found) {
   std::size_t count = 0;
+  bool suspend = false;
   for (Key key : keys_) {
     if (key.code == KeyCode::Suspend) {
-      events_.SuspendKey();
-      continue;
+      suspend = true;
+      break;
     }
     enterRead_ = enterRead_ || key.code == KeyCode::Enter;
     queue_.Arrive(key);
     ++count;
   }
   keys_.clear();
+  if (suspend) {
+    decoder_.EscTimeout(keys_);
+    keys_.clear();
+    found = Found::Suspend;
+  }
   return count;
 }
 

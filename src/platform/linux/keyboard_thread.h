@@ -28,8 +28,9 @@ class KeyboardEvents {
  public:
   // Keys have gone to the queue.
   virtual void KeysArrived() = 0;
-  // The suspend key (Ctrl+Z): the program stops as a terminal's own
-  // suspend character would stop it.
+  // The suspend key (Ctrl+Z), after the keys delivered before it: the
+  // program stops as a terminal's own suspend character would stop it.
+  // Keys read after it in the same read have been dropped.
   virtual void SuspendKey() = 0;
   // A taken signal, outside any handler.
   virtual void SignalArrived(int signo) = 0;
@@ -37,7 +38,7 @@ class KeyboardEvents {
   virtual void TerminalGone() = 0;
   // A read found the program in the terminal's background: the terminal is
   // another job's until the program is continued in the foreground.
-  virtual void InBackground() = 0;
+  virtual void ReadRefused() = 0;
 
  protected:
   ~KeyboardEvents() = default;
@@ -56,16 +57,16 @@ class KeyboardThread {
   // Starts the thread; the error number if it could not be started. Until
   // then keys stay with the terminal and the taken signals wait.
   int Start();
-  bool running() const { return running_; }
-  // keyFd: the terminal to read from now that raw mode is on, or -1. From
-  // now on the thread also takes the ending signals sent from outside, so
-  // that one still ends the program while its main thread waits to write.
-  // Called again when the terminal is the program's again after a stop, or
-  // to read from another descriptor of it.
+  bool running() const { return running_.load(); }
+  // keyFd: the terminal to read from, or -1. The terminal is read while its
+  // life (restore.h) is Ours; once it has been taken, the thread also takes
+  // the ending signals sent from outside, so that one still ends the
+  // program while its main thread waits to write. Called again to read
+  // from another descriptor of it.
   void ReadKeys(int keyFd);
-  // The terminal is given back (a stop, the background): neither thread
-  // reads it until ReadKeys. The caller wakes the waiting thread.
-  void StopReading();
+  // The terminal's life has changed: the thread looks at it again. The
+  // caller wakes the waiting thread.
+  void Nudge();
   // Ends the thread and waits for it.
   void Stop();
   // The terminal's own key strings and the character set its keys come in;
@@ -76,22 +77,22 @@ class KeyboardThread {
   // wakeFd is signalled, reading the terminal here meanwhile.
   void WaitHere(int wakeFd);
   // The thread reads the terminal again.
-  void GiveBack();
+  void TakeReadingBack();
 
  private:
   static void* Main(void* self);
   void Run();
   void Lend();
-  bool reading() const { return keyFd_.load() >= 0 && ours_.load() && !gone_.load(); }
+  // What a read found besides keys.
+  enum class Found { Keys, Suspend, Gone, Refused };
+  bool reading() const;
   bool AwaitingEsc();
   std::size_t TimeOut();
-  std::size_t Read(short revents, bool lentToMe);
-  std::size_t Deliver();
-  void Report();
+  std::size_t Read(short revents, bool lentToMe, Found& found);
+  std::size_t Deliver(Found& found);
+  void Report(Found found);
 
   std::atomic<int> keyFd_{-1};
-  std::atomic<bool> raw_{false};   // raw mode has been taken: the ending signals are taken here too
-  std::atomic<bool> ours_{false};  // the terminal is the program's: its keys are read
   int stopFd_ = -1;
   int nudgeFd_ = -1;
   KeyQueue& queue_;
@@ -100,13 +101,11 @@ class KeyboardThread {
   std::mutex reading_;
   // The waiting thread reads instead of this one.
   std::atomic<bool> lent_{false};
-  std::atomic<bool> gone_{false};
-  std::atomic<bool> background_{false};
   bool enterRead_ = false;
   KeyDecoder decoder_;
   std::vector<Key> keys_;
   pthread_t thread_{};
-  bool running_ = false;
+  std::atomic<bool> running_{false};
 };
 
 }  // namespace zavelo::platform

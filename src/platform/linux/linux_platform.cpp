@@ -88,7 +88,7 @@ LinuxPlatform::LinuxPlatform() : queue_(false), owner_(queue_, *this) {}
 // standard output.
 LinuxPlatform::~LinuxPlatform() {
   SendStdout();
-  owner_.GiveBack();
+  owner_.End();
   if (wakeFd_ >= 0) close(wakeFd_);
 }
 
@@ -166,24 +166,30 @@ std::optional<Key> LinuxPlatform::TakeKey() {
     // reply is taken: redirected input need not wait, so it is sent here. (A
     // terminal drawn as lines on standard output is sent at the waits.)
     if (!stdoutIsTerminal_ && !SendStdout()) EndProcess(kFailure);
-    if (ReadingLinesOfTerminal() && !owner_.ours()) return std::nullopt;
+    if (ReadingLinesOfTerminal() && owner_.life() != Life::Ours) return std::nullopt;
     std::optional<Key> key = stdin_.Next();
     if (key && key->code == KeyCode::Enter && ReadingLinesOfTerminal()) lineRenderer_.Echoed(screen_);
     return key;
   }
-  if (std::optional<Key> key = queue_.Take()) return key;
-  if (owner_.lost()) return Key{KeyCode::EndOfInput, EIO};
+  // A suspend key that waited its turn acts here, once the keys typed
+  // before it are answered.
+  while (std::optional<Key> key = queue_.Take()) {
+    if (key->code != KeyCode::Suspend) return key;
+    owner_.SuspendKeyInTurn();
+  }
+  if (owner_.life() == Life::Lost) return Key{KeyCode::EndOfInput, EIO};
   return std::nullopt;
 }
 
 void LinuxPlatform::WaitForInput() {
   FlushOrEnd();
+  if (queue_.Waiting()) owner_.SuspendKeyInTurn();
   if (stdinIsConsole_) {
-    if (!owner_.lost()) owner_.keyboard().WaitHere(wakeFd_);
+    if (owner_.life() != Life::Lost) owner_.keyboard().WaitHere(wakeFd_);
     return;
   }
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {0, POLLIN, 0}};
-  bool watchStdin = !stdin_.ended() && (!ReadingLinesOfTerminal() || owner_.ours());
+  bool watchStdin = !stdin_.ended() && (!ReadingLinesOfTerminal() || owner_.life() == Life::Ours);
   if (poll(fds, watchStdin ? 2 : 1, -1) > 0 && fds[0].revents != 0) {
     std::uint64_t count;
     [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
@@ -192,7 +198,8 @@ void LinuxPlatform::WaitForInput() {
 
 void LinuxPlatform::Sleep(int milliseconds) {
   FlushOrEnd();
-  owner_.keyboard().GiveBack();
+  if (queue_.Waiting()) owner_.SuspendKeyInTurn();
+  owner_.keyboard().TakeReadingBack();
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
@@ -208,7 +215,8 @@ void LinuxPlatform::HoldDrawing(bool hold) {
 // program (a resize, a redraw after a stop) is drawn.
 int LinuxPlatform::BeginPrintWait() {
   FlushOrEnd();
-  owner_.keyboard().GiveBack();
+  if (queue_.Waiting()) owner_.SuspendKeyInTurn();
+  owner_.keyboard().TakeReadingBack();
   return wakeFd_;
 }
 
@@ -227,7 +235,7 @@ int LinuxPlatform::Close(int status) {
     lineRenderer_.Finish(end);
     owner_.Write(end, TerminalOwner::kGiveUpMs);
   }
-  owner_.GiveBack();
+  owner_.End();
   return status;
 }
 
@@ -282,11 +290,18 @@ void LinuxPlatform::FinishStart() {
 void LinuxPlatform::DrawScreen(int waitMs) {
   frame_.clear();
   if (lines_) {
+    // Back from a stop, the line the cursor stands in is written again: the
+    // shell has written its own lines meanwhile, and the terminal dropped
+    // what was typed in it.
+    if (redraw_.exchange(false) && !lineRenderer_.atLineStart()) {
+      frame_.append(screen_.Row(screen_.cursorRow()).substr(0, screen_.cursorColumn() - 1));
+    }
     lineRenderer_.Frame(screen_, frame_);
   } else {
     if (held_ && !redraw_.load()) return;
-    if (int rows = resizedRows_.exchange(0)) {
-      int columns = resizedColumns_.load();
+    if (std::uint64_t size = resized_.exchange(0)) {
+      int rows = static_cast<int>(size >> 32);
+      int columns = static_cast<int>(size & 0xffffffffu);
       renderer_.Resize(rows, columns);
       renderer_.SetNotice(SizeNotice({rows, columns}));
     }
@@ -327,8 +342,7 @@ void LinuxPlatform::BreakSignal() {
 void LinuxPlatform::Resized() {
   TerminalSize size = owner_.terminal().Size();
   if (size.rows <= 0 || size.columns <= 0) return;
-  resizedColumns_.store(size.columns);
-  resizedRows_.store(size.rows);
+  resized_.store(std::uint64_t{static_cast<std::uint32_t>(size.rows)} << 32 | static_cast<std::uint32_t>(size.columns));
   Wake(wakeFd_);
 }
 
@@ -338,7 +352,7 @@ void LinuxPlatform::Redraw() {
 }
 
 // The waiting thread stops reading the terminal.
-void LinuxPlatform::GivenBack() { Wake(wakeFd_); }
+void LinuxPlatform::Released() { Wake(wakeFd_); }
 
 // Line entry reading the terminal learns of it at its next key; a pause
 // waiting for a key is ended by it.

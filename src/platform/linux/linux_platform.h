@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,7 +58,7 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener, pr
   void BreakSignal() override;
   void Resized() override;
   void Redraw() override;
-  void GivenBack() override;
+  void Released() override;
   void TerminalLost() override;
   bool ReadingLinesOfTerminal() const { return lines_ && stdinIsTerminal_; }
   int BeginPrintWait() override;
@@ -92,8 +93,9 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener, pr
   bool started_ = false;        // FinishStart has run
   int wakeFd_ = -1;
   std::atomic<bool> redraw_{false};
-  std::atomic<int> resizedRows_{0};
-  std::atomic<int> resizedColumns_{0};
+  // The size a resize found, rows and columns in one value (0: none new),
+  // so that it is never read half old, half new.
+  std::atomic<std::uint64_t> resized_{0};
 };
 
 }  // namespace zavelo::platform

@@ -9,7 +9,7 @@
 
 namespace zavelo::platform {
 
-RestoreState gRestore;
+TerminalRecord gTerminal;
 
 namespace {
 
@@ -45,12 +45,13 @@ void AwaitOther(const std::atomic<const char*>& slot) {
 // any sequence cut off there. Modes are set at once (not after the output
 // drains, which a stalled terminal never does), and keys typed but not read
 // are dropped: they were typed to this program, not to the shell.
-void RestoreTerminal(int waitMs) {
-  RestoreState& state = gRestore;
-  if (!state.raw.exchange(false)) return;
+bool RestoreTerminal(int waitMs) {
+  TerminalRecord& state = gTerminal;
+  if (!state.hasModes.load()) return false;
+  Busy restoring(state.restorer);  // a handler that comes meanwhile waits a moment, then finishes it
   int fd = state.fd.load();
   pid_t group = tcgetpgrp(fd);
-  if (group >= 0 && group != getpgrp()) return;
+  if (group >= 0 && group != getpgrp()) return false;
   char bytes[1 + sizeof state.keypadOff + sizeof kShowCursor + 2];
   std::size_t length = 0;
   Append(bytes, length, &kCancel, 1);
@@ -64,13 +65,15 @@ void RestoreTerminal(int waitMs) {
   state.atLineStart.store(true);
   tcflush(fd, TCIFLUSH);
   tcsetattr(fd, TCSANOW, &state.modes);
+  return true;
 }
 
 // A frame another thread is writing gets a moment to finish, so that no
 // sequence is left cut in half, and so does a change to raw mode, so that
-// it is undone.
+// it is undone, and a restore under way; one that has not finished by then
+// (the terminal's life still says its modes may be raw) is done here.
 void RestoreBeforeEnd() {
-  RestoreState& state = gRestore;
+  TerminalRecord& state = gTerminal;
   int notBegun = 0;
   if (!state.endRestore.compare_exchange_strong(notBegun, 1)) {
     timespec step{0, 1000000};
@@ -82,25 +85,26 @@ void RestoreBeforeEnd() {
   state.ending.store(true);
   AwaitOther(state.writer);
   AwaitOther(state.rawTaker);
-  RestoreTerminal(0);
+  AwaitOther(state.restorer);
+  if (MayBeRaw(state.life.load())) RestoreTerminal(0);
   state.endRestore.store(2);
 }
 
 Busy::Busy(std::atomic<const char*>& slot) : slot_(slot) {
   slot_.store(&tThreadMark);
-  if (gRestore.ending.load()) slot_.store(nullptr);
+  if (gTerminal.ending.load()) slot_.store(nullptr);
 }
 
 Handover::Handover(std::mutex& output) : lock_(output, std::defer_lock) {
-  ++gRestore.handovers;
+  ++gTerminal.handovers;
   lock_.lock();
 }
 
 Handover::~Handover() {
   lock_.unlock();
-  --gRestore.handovers;
+  --gTerminal.handovers;
 }
 
-bool KeepDrawing() { return gRestore.raw.load() && MayDraw(); }
+bool KeepDrawing() { return gTerminal.life.load() == Life::Ours && MayDraw() && !gTerminal.ending.load(); }
 
 }  // namespace zavelo::platform

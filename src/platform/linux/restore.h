@@ -1,10 +1,11 @@
-// The one restore of the terminal, and everything it needs: the only state
-// of the program that signal handlers read, in one place.
+// The one restore of the terminal, and everything it needs: the terminal's
+// life (terminal_life.h) and the saved modes, the only state of the program
+// that signal handlers read, in one place.
 //
 // The terminal's owner fills it in as it takes the terminal; the restore
 // puts the terminal back from it, on the program's own end, on a stop, and
 // in the handler of a signal that ends the process, where it never blocks.
-// A handler cannot be given an object, so there is one RestoreState, as
+// A handler cannot be given an object, so there is one TerminalRecord, as
 // there is one process, and one terminal owner, which TerminalOwner checks.
 //
 // Who touches the terminal, and how they keep out of each other's way:
@@ -15,8 +16,10 @@
 //     within a moment. A frame given up is not lost: the whole screen is
 //     drawn again once the terminal is the program's again;
 //   - a handler ending the process takes no lock: it marks the process as
-//     ending, waits a moment for a thread named as writing or taking raw
-//     mode (Busy), then restores.
+//     ending, waits a moment for a thread named as writing, taking raw mode
+//     or restoring (Busy), then restores if the terminal's life says its
+//     modes may still be raw (a restore under way, Stopping or Ending, is
+//     finished by the handler).
 #pragma once
 
 #include <termios.h>
@@ -25,21 +28,24 @@
 #include <cstddef>
 #include <mutex>
 
+#include "platform/linux/terminal_life.h"
+
 namespace zavelo::platform {
 
-struct RestoreState {
+struct TerminalRecord {
   // The display: the program's own description of it once opened.
   std::atomic<int> fd{-1};
+  // The terminal's life: changed only by TerminalOwner::Handle.
+  std::atomic<Life> life{Life::Starting};
   // The modes to put back: as found, or after a stop of the program's own,
-  // as the shell left them. Written only while the terminal is not raw.
+  // as the shell left them. Written only while the terminal is not raw;
+  // hasModes once they are there (never for a terminal read as lines).
   termios modes{};
+  std::atomic<bool> hasModes{false};
   // The string that ends keypad-transmit mode, if the terminal has one. Its
   // length is stored after its bytes: a restore sends all of it or nothing.
   char keypadOff[32] = {};
   std::atomic<std::size_t> keypadOffLength{0};
-  // Raw mode is on: there is something to restore. Set before raw mode is
-  // taken, so that a signal while it is taken still restores.
-  std::atomic<bool> raw{false};
   // Whether the terminal's cursor stands at the start of a line, so that
   // the restore ends the line the cursor is on.
   std::atomic<bool> atLineStart{true};
@@ -51,6 +57,7 @@ struct RestoreState {
   std::atomic<bool> ending{false};
   std::atomic<const char*> writer{nullptr};
   std::atomic<const char*> rawTaker{nullptr};
+  std::atomic<const char*> restorer{nullptr};
   // 0 not begun, 1 under way, 2 done: a second ending signal, in another
   // thread, waits for the first one's restore.
   std::atomic<int> endRestore{0};
@@ -58,12 +65,13 @@ struct RestoreState {
   std::atomic<int> handovers{0};
 };
 
-extern RestoreState gRestore;
+extern TerminalRecord gTerminal;
 
 // The one restore. Async-signal-safe; waits at most waitMs for the terminal
-// to take its bytes. Does nothing unless raw mode is on, nor in the
-// terminal's background, where the terminal and its modes are another job's.
-void RestoreTerminal(int waitMs);
+// to take its bytes. Does nothing without saved modes, nor in the terminal's
+// background, where the terminal and its modes are another job's: false
+// then. The caller says when there is something to restore (the life).
+bool RestoreTerminal(int waitMs);
 // For the handler of a signal that ends the process: the restore, once.
 void RestoreBeforeEnd();
 
@@ -96,6 +104,6 @@ class Handover {
 // Asked by a frame that has waited: false once it should give up.
 bool KeepDrawing();
 // Whether a frame may begin now.
-inline bool MayDraw() { return gRestore.handovers.load() == 0; }
+inline bool MayDraw() { return gTerminal.handovers.load() == 0; }
 
 }  // namespace zavelo::platform

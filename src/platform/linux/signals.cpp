@@ -34,7 +34,7 @@ constexpr std::array kFaults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRA
 constexpr int kSignals = 65;  // 1 to 64
 
 std::atomic<std::uint64_t> gNoted{0};
-RestoreFunction gRestore = nullptr;
+RestoreFunction gBeforeEnd = nullptr;
 sigset_t gWaitMask;
 sigset_t gWaitMaskWithEnding;
 sigset_t gEndingSet;
@@ -71,7 +71,7 @@ void Handle(int signo, void (*handler)(int), int flags) {
 // and let through, which ends the process; a fault that raised it recurs with
 // the default action once the handler returns.
 void Ending(int signo) {
-  if (gRestore != nullptr) gRestore();
+  if (gBeforeEnd != nullptr) gBeforeEnd();
   Handle(signo, SIG_DFL, 0);
   raise(signo);
   sigset_t self;
@@ -113,7 +113,7 @@ bool Install(int signo, void (*handler)(int), int flags, const sigset_t* mask = 
 }  // namespace
 
 void InstallSignalHandlers(RestoreFunction restore, bool quitIsBreak) {
-  gRestore = restore;
+  gBeforeEnd = restore;
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
@@ -178,6 +178,14 @@ void InstallLaterSignalHandlers() {
 
 bool IgnoredAtStart(int signo) { return signo > 0 && signo < kSignals && gIgnoredAtStart[signo]; }
 
+bool StoppedByTheTerminal() {
+  struct sigaction now{};
+  sigaction(SIGTTOU, nullptr, &now);
+  sigset_t blocked;
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  return now.sa_handler != SIG_IGN && sigismember(&blocked, SIGTTOU) == 0;
+}
+
 const sigset_t& WaitMask(bool withEnding) { return withEnding ? gWaitMaskWithEnding : gWaitMask; }
 
 stack_t UseAlternateStack(void* stack, std::size_t size) {
@@ -214,15 +222,32 @@ int TakeNotedSignal() {
   return 0;
 }
 
-void RaiseDefault(int signo) {
+namespace {
+
+// signo with its default action, let through in the calling thread while
+// send sends it. A signal sent to the process itself is delivered to the
+// calling thread before the call that sent it returns, so the stop comes
+// here; once continued, signo is blocked and noted again.
+template <typename Send>
+void SendDefault(int signo, Send send) {
   Handle(signo, SIG_DFL, 0);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signo);
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signo);
+  send();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   Handle(signo, Note, 0);
+}
+
+}  // namespace
+
+void RaiseDefault(int signo) {
+  SendDefault(signo, [signo] { raise(signo); });
+}
+
+void StopJob(int signo) {
+  SendDefault(signo, [signo] { kill(0, signo); });
 }
 
 }  // namespace zavelo::platform

@@ -44,6 +44,10 @@ void HoldStopsFromTheTerminal();
 void InstallLaterSignalHandlers();
 
 bool IgnoredAtStart(int signo);
+// Whether the terminal stops the process when it changes the terminal's
+// modes from its background: not with SIGTTOU ignored or blocked, as a
+// shell may leave it (trap '' TTOU). Before its handler goes in.
+bool StoppedByTheTerminal();
 
 // Blocks the ending signals sent from outside in the calling thread: for a
 // thread about to start another that must not take them.
@@ -79,5 +83,10 @@ int TakeNotedSignal();
 // Raises signo with its default action in the calling thread: the process
 // stops (and this returns once it is continued) or ends.
 void RaiseDefault(int signo);
+// The same for the whole process group (the job), as the terminal stops a
+// job it sends the suspend character, or one that touches it from its
+// background: a wrapper in the same job (make, timeout, sh -c) stops too,
+// so that the shell sees the job stopped and continues all of it.
+void StopJob(int signo);
 
 }  // namespace zavelo::platform

@@ -1,6 +1,8 @@
 #include "platform/linux/terminal_owner.h"
 
+#include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +22,9 @@ namespace {
 
 // A stop gives the terminal back quickly; it is not the end.
 constexpr int kStopWaitMs = 100;
+// How often a start in the background with SIGTTOU ignored looks whether it
+// has been brought to the foreground.
+constexpr int kForegroundPollMs = 50;
 
 termios RawModes(termios modes) {
   modes.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
@@ -44,7 +49,7 @@ bool WriteAllTo(int fd, std::string_view text) {
 std::optional<std::string> TerminalOwner::Start() {
   if (int error = descriptors_.Take()) return Problem("cannot start", error);
   if (int error = terminal_.Open()) return Problem("cannot start", error);
-  gRestore.fd = terminal_.displayFd();
+  gTerminal.fd = terminal_.displayFd();
   lines_ = terminal_.present() && CursorAddressing(std::getenv("TERM")) == Addressing::None;
   InstallSignalHandlers(&RestoreBeforeEnd, lines_);
   if (int error = keyboard_.Open()) return Problem("cannot start", error);
@@ -58,8 +63,8 @@ std::optional<std::string> TerminalOwner::StartKeyboard() {
   {
     std::lock_guard lock(output_);
     terminal_.OpenOwn();
-    gRestore.fd = terminal_.drawFd();
-    if (ours_.load() && !lines_) keyboard_.ReadKeys(terminal_.readFd());
+    gTerminal.fd = terminal_.drawFd();
+    if (!lines_) keyboard_.ReadKeys(terminal_.readFd());
   }
   InstallLaterSignalHandlers();
   if (int error = keyboard_.Start()) return Problem("cannot start", error);
@@ -67,73 +72,138 @@ std::optional<std::string> TerminalOwner::StartKeyboard() {
 }
 
 void TerminalOwner::SetKeypadStrings(std::string_view on, std::string_view off) {
-  if (off.size() > sizeof gRestore.keypadOff) return;
+  if (off.size() > sizeof gTerminal.keypadOff) return;
   std::lock_guard lock(output_);
-  gRestore.keypadOffLength.store(0);
-  std::memcpy(gRestore.keypadOff, off.data(), off.size());
-  gRestore.keypadOffLength.store(off.size());
+  gTerminal.keypadOffLength.store(0);
+  std::memcpy(gTerminal.keypadOff, off.data(), off.size());
+  gTerminal.keypadOffLength.store(off.size());
   keypadOn_ = on;
   if (!keypadOn_.empty()) WriteLocked(keypadOn_, kGiveUpMs);  // only while raw
 }
 
+Life TerminalOwner::life() const { return gTerminal.life.load(); }
+
 // A terminal that keeps its own line editing is left in its modes: it is
-// read as lines and drawn on as lines.
+// read as lines and drawn on as lines. In the background the mode change
+// stops the process (SIGTTOU) until the shell brings it to the foreground;
+// with SIGTTOU ignored or blocked it would not, and the program would take
+// the terminal from the shell: it waits instead, touching nothing, until it
+// is brought there.
 std::optional<std::string> TerminalOwner::TakeTerminal() {
   if (!terminal_.present()) return std::nullopt;
-  std::lock_guard lock(output_);
-  wanted_.store(true);
-  if (lines_) {
-    ours_.store(true);
-    return std::nullopt;
+  if (!lines_) {
+    bool stopsThere = StoppedByTheTerminal();
+    while (!stopsThere && !terminal_.InForeground()) {
+      timespec step{0, kForegroundPollMs * 1000000L};
+      nanosleep(&step, nullptr);
+    }
+    termios modes;
+    if (tcgetattr(gTerminal.fd, &modes) != 0) return Problem("cannot set up the terminal", errno);
+    gTerminal.modes = modes;
+    gTerminal.hasModes.store(true);
   }
-  termios modes;
-  if (tcgetattr(gRestore.fd, &modes) != 0) return Problem("cannot set up the terminal", errno);
-  gRestore.modes = modes;
-  // In the background this stops the process (SIGTTOU) until the shell
-  // brings it to the foreground; the signals are handled by now.
-  if (!EnterRaw()) {
-    wanted_.store(false);
+  if (Handle(LifeEvent::Take) != LifeAction::Take || life() != Life::Ours) {
     return Problem("cannot set up the terminal", errno);
   }
-  HoldStopsFromTheTerminal();
-  ours_.store(true);
-  keyboard_.ReadKeys(terminal_.readFd());
+  if (!lines_) {
+    HoldStopsFromTheTerminal();
+    keyboard_.ReadKeys(terminal_.readFd());
+  }
   return std::nullopt;
 }
 
-// Raw mode from the saved modes, then keypad-transmit mode. Called with
-// output_ held.
-bool TerminalOwner::EnterRaw() {
+// Raw mode from the saved modes (afresh: read first, as the shell left
+// them), then keypad-transmit mode. Called with output_ held, the life
+// already Ours, so that a signal while the modes change still restores.
+bool TerminalOwner::EnterRaw(bool afresh) {
   {
-    Busy taking(gRestore.rawTaker);
+    Busy taking(gTerminal.rawTaker);
     if (!taking.ok()) {
       errno = EINTR;
       return false;
     }
-    // After its own stop the program takes the modes as the shell left them.
     termios modes;
-    if (suspended_.exchange(false) && tcgetattr(gRestore.fd, &modes) == 0) gRestore.modes = modes;
-    termios raw = RawModes(gRestore.modes);
-    gRestore.raw.store(true);  // before the change: a signal during it still restores
-    if (tcsetattr(gRestore.fd, TCSANOW, &raw) != 0) {
-      int error = errno;
-      gRestore.raw.store(false);
-      errno = error;
-      return false;
-    }
+    if (afresh && tcgetattr(gTerminal.fd, &modes) == 0) gTerminal.modes = modes;
+    termios raw = RawModes(gTerminal.modes);
+    if (tcsetattr(gTerminal.fd, TCSANOW, &raw) != 0) return false;
   }
   if (!keypadOn_.empty()) SendLocked(keypadOn_, kGiveUpMs, nullptr);
   return true;
 }
 
-void TerminalOwner::GiveBack() {
-  if (givenBack_.exchange(true)) return;
-  wanted_.store(false);
+// The one transition: see terminal_life.h. The state while the action runs
+// is stored first, so that the keyboard thread stops reading and an ending
+// signal's handler sees a restore under way; the state after it once it is
+// done. What the listener is told and the stops come after the lock.
+LifeAction TerminalOwner::Handle(LifeEvent event, int signo) {
+  LifeStep step;
+  Life next;
   {
     Handover handover(output_);
-    ours_.store(false);
-    RestoreTerminal(kGiveUpMs);
+    Life state = gTerminal.life.load();
+    step = Next(state, event);
+    if (step.action == LifeAction::None && step.next == state) return step.action;
+    gTerminal.life.store(step.during);
+    if (step.during != state) keyboard_.Nudge();
+    next = step.next;
+    if (!ActLocked(step.action)) {
+      // Raw mode refused: as before. A restore refused in the background:
+      // the terminal is another job's, its modes were never put back.
+      bool restoring = step.during == Life::Stopping;
+      next = restoring ? Life::Background : state;
+      if (step.action == LifeAction::Restore) next = Life::Ended;
+    }
+    gTerminal.life.store(next);
+    if (next != step.during) keyboard_.Nudge();
   }
+  ActAfter(step.action, next, signo);
+  return step.action;
+}
+
+bool TerminalOwner::ActLocked(LifeAction action) {
+  switch (action) {
+    case LifeAction::Take:
+    case LifeAction::TakeAfresh:
+      if (lines_) return true;
+      return EnterRaw(action == LifeAction::TakeAfresh);
+    case LifeAction::RestoreStopJob:
+    case LifeAction::RestoreStop: return lines_ || RestoreTerminal(kStopWaitMs);
+    case LifeAction::Restore: return lines_ || RestoreTerminal(kGiveUpMs);
+    default: return true;
+  }
+}
+
+void TerminalOwner::ActAfter(LifeAction action, Life next, int signo) {
+  switch (action) {
+    case LifeAction::Take:
+    case LifeAction::TakeAfresh:
+      if (next != Life::Ours || !keyboard_.running()) return;  // at start the first frame follows anyway
+      listener_.Resized();
+      listener_.Redraw();
+      return;
+    case LifeAction::Resize: listener_.Resized(); return;
+    case LifeAction::RestoreStopJob:
+      listener_.Released();
+      StopJob(SIGTSTP);
+      return;
+    case LifeAction::RestoreStop:
+    case LifeAction::Stop:
+      listener_.Released();
+      RaiseDefault(signo);
+      return;
+    case LifeAction::StopJob:
+      listener_.Released();
+      if (!IgnoredAtStart(SIGTTOU) && StopWouldHold()) StopJob(SIGTTOU);
+      return;
+    case LifeAction::Drop: listener_.TerminalLost(); return;
+    case LifeAction::Restore:
+    case LifeAction::Draw:
+    case LifeAction::None: return;
+  }
+}
+
+void TerminalOwner::End() {
+  Handle(LifeEvent::End);
   keyboard_.Stop();
 }
 
@@ -143,11 +213,12 @@ bool TerminalOwner::Write(std::string_view bytes, int waitMs) {
 }
 
 // A frame. None begins while another thread waits to take the terminal, and
-// on the program's own description one that has to wait for the terminal
-// asks before each part whether the terminal is still the program's.
+// one that has to wait for the terminal asks, at least every 100 ms, whether
+// the terminal is still the program's (KeepDrawing), on whichever
+// description it is drawn, also as lines.
 bool TerminalOwner::WriteLocked(std::string_view bytes, int waitMs) {
   if (!MayDraw()) return true;
-  return SendLocked(bytes, waitMs, terminal_.ownOpen() && !lines_ ? &KeepDrawing : nullptr);
+  return SendLocked(bytes, waitMs, &KeepDrawing);
 }
 
 // An ending signal waits while bytes go out, and the keyboard thread takes
@@ -155,38 +226,43 @@ bool TerminalOwner::WriteLocked(std::string_view bytes, int waitMs) {
 bool TerminalOwner::SendLocked(std::string_view bytes, int waitMs, KeepWriting keepWriting) {
   std::optional<EndingSignalsHeld> held;
   if (keyboard_.running()) held.emplace();
-  Busy writing(gRestore.writer);
-  bool drawable = gRestore.raw.load() || (lines_ && ours_.load());
-  if (!writing.ok() || !drawable || lost_.load()) return true;
-  return WriteWithin(gRestore.fd, bytes.data(), bytes.size(), waitMs, keepWriting);
+  Busy writing(gTerminal.writer);
+  if (!writing.ok() || Next(gTerminal.life.load(), LifeEvent::Frame).action != LifeAction::Draw) return true;
+  return WriteWithin(gTerminal.fd, bytes.data(), bytes.size(), waitMs, keepWriting, terminal_.ownOpen());
 }
 
 void TerminalOwner::Message(std::string_view line) {
   std::string text(line);
-  if (gRestore.raw.load() && terminal_.Shows(2)) {
+  if (!lines_ && MayBeRaw(life()) && terminal_.Shows(2)) {
     // Raw mode does not turn LF into CR LF; and the cursor may stand in a reply.
-    text = (gRestore.atLineStart.load() ? "" : "\r\n") + text + "\r\n";
+    text = (gTerminal.atLineStart.load() ? "" : "\r\n") + text + "\r\n";
     Write(text, kGiveUpMs);
-    gRestore.atLineStart.store(true);
+    gTerminal.atLineStart.store(true);
     return;
   }
   WriteAllTo(2, text + "\n");
 }
 
-void TerminalOwner::NoteCursorAtLineStart(bool atLineStart) { gRestore.atLineStart.store(atLineStart); }
+void TerminalOwner::NoteCursorAtLineStart(bool atLineStart) { gTerminal.atLineStart.store(atLineStart); }
 
 // The restore's state is the process's: a second owner would share it.
-TerminalOwner::TerminalOwner(KeyQueue& queue, Listener& listener) : keyboard_(queue, *this), listener_(listener) {
+TerminalOwner::TerminalOwner(KeyQueue& queue, Listener& listener) : keyboard_(queue, *this), queue_(queue), listener_(listener) {
   static std::atomic<bool> made{false};
   if (made.exchange(true)) throw std::logic_error("a second terminal owner");
 }
 
 // As the terminal's own suspend character would: only for the terminal's
-// foreground job, and the whole job stops; not once the terminal is given
-// back for the end.
+// foreground job, and the whole job stops; a stop that would not hold is
+// not begun (the terminal would only be given back while keys still
+// arrive). A suspend key typed behind keys line entry has not answered yet
+// waits its turn in the queue (SuspendKeyInTurn).
 void TerminalOwner::SuspendKey() {
-  if (givenBack_.load() || IgnoredAtStart(SIGTSTP) || !ForegroundJob(gRestore.fd)) return;
-  kill(0, SIGTSTP);
+  if (queue_.SuspendInTurn()) SuspendKeyInTurn();
+}
+
+void TerminalOwner::SuspendKeyInTurn() {
+  if (IgnoredAtStart(SIGTSTP) || !ForegroundJob(gTerminal.fd) || !StopWouldHold()) return;
+  Handle(LifeEvent::SuspendKey);
 }
 
 // On the keyboard thread, outside any handler. A stop is a stop whoever
@@ -197,86 +273,27 @@ void TerminalOwner::SignalArrived(int signo) {
   switch (signo) {
     case SIGINT:
     case SIGQUIT: listener_.BreakSignal(); break;
-    case SIGWINCH: listener_.Resized(); break;
+    case SIGWINCH: Handle(LifeEvent::Resize); break;
     case SIGTSTP:
     case SIGTTIN:
-    case SIGTTOU: Suspend(signo); break;
-    case SIGCONT: Resume(); break;
+    case SIGTTOU:
+      if (StopWouldHold()) Handle(LifeEvent::Stop, signo);
+      break;
+    case SIGCONT:
+      Handle(terminal_.InForeground() ? LifeEvent::ContinueForeground : LifeEvent::ContinueBackground);
+      break;
     default: break;
   }
 }
 
-// The terminal goes back to the shell before the stop, and SIGCONT brings
-// the program back (Resume). A stop that would not hold is not begun: the
-// terminal would only be given back while keys still arrive. Nor is a
-// SIGTSTP once the terminal is given back for the end, which the suspend key
-// sends when it comes with the last keys: the program ends at once instead.
-void TerminalOwner::Suspend(int signo) {
-  if (!StopWouldHold()) return;
-  {
-    Handover handover(output_);
-    if (signo == SIGTSTP && givenBack_.load()) return;
-    ours_.store(false);
-    keyboard_.StopReading();
-    if (gRestore.raw.load()) suspended_.store(true);
-    RestoreTerminal(kStopWaitMs);
-  }
-  listener_.GivenBack();
-  RaiseDefault(signo);
-}
-
-// Continued. In the foreground: raw mode again (the shell may have changed
-// the modes meanwhile, also after a stop the program did not see), the
-// size read again (it may have changed while the program was stopped, with
-// no SIGWINCH seen), and everything drawn again. In the background (bg,
-// kill -CONT): the terminal is another job's, so it is neither taken nor
-// read, and the program stops again as the terminal stops a job that
-// touches it from its background; the SIGCONT that comes with fg brings it
-// back. (A shell's fg sends none to a job that is running.)
-void TerminalOwner::Resume() {
-  if (!wanted_.load() || lost_.load()) return;
-  if (!terminal_.InForeground()) {
-    InBackground();
-    return;
-  }
-  {
-    Handover handover(output_);
-    if (!lines_) {
-      if (!EnterRaw()) return;
-      keyboard_.ReadKeys(terminal_.readFd());
-    }
-    ours_.store(true);
-  }
-  listener_.Resized();
-  listener_.Redraw();
-}
-
-// The terminal is another job's now: after a continue in the background, or
-// a read refused there (a stop the program could not see, SIGSTOP, then
-// bg). Its modes are not the program's to put back, so nothing is written
-// or set; nothing is drawn or read, and the program stops until it is
-// continued in the foreground. With SIGTTOU ignored it waits, given back,
-// for a continue instead.
-void TerminalOwner::InBackground() {
-  {
-    Handover handover(output_);
-    ours_.store(false);
-    gRestore.raw.store(false);
-    keyboard_.StopReading();
-  }
-  listener_.GivenBack();
-  if (!IgnoredAtStart(SIGTTOU) && StopWouldHold()) RaiseDefault(SIGTTOU);
-}
+void TerminalOwner::ReadRefused() { Handle(LifeEvent::ReadRefused); }
 
 // A terminal that has hung up ends the program as SIGHUP would; one that
 // ignores SIGHUP goes on without it.
 void TerminalOwner::TerminalGone() {
-  if (goneSeen_.exchange(true)) return;
+  if (life() == Life::Lost) return;
   raise(SIGHUP);
-  lost_.store(true);
-  ours_.store(false);
-  gRestore.raw.store(false);
-  listener_.TerminalLost();
+  Handle(LifeEvent::Lost);
 }
 
 }  // namespace zavelo::platform

@@ -17,7 +17,9 @@
 //
 // Then, when the program installs its keyboard watcher (TakeTerminal):
 //   5. in the background, the mode change stops the process until it is
-//      brought to the foreground; it can be killed meanwhile;
+//      brought to the foreground; it can be killed meanwhile (with SIGTTOU
+//      ignored or blocked, which the stop needs, the program waits there
+//      without touching the terminal);
 //   6. the modes are saved, then raw mode; a terminal that refuses it is one
 //      line for standard error, before anything is drawn.
 // Once the first frame is out, the rest, in one step (StartKeyboard, from
@@ -29,11 +31,10 @@
 //
 // Every end goes out through one restore (restore.h), which undoes
 // keypad-transmit mode, shows the cursor, ends the line the cursor is on,
-// puts the saved modes back and drops keys typed and not read, at most once
-// per raw period, and only while the program is in the terminal's
-// foreground:
+// puts the saved modes back and drops keys typed and not read, and only
+// while the program is in the terminal's foreground:
 //   - the program's own end (normal, after a break, after an error report):
-//     GiveBack, which waits a short, bounded time for a slow terminal;
+//     End, which waits a short, bounded time for a slow terminal;
 //   - a signal that ends the process, a crash: the signal's handler, without
 //     waiting, then the signal's default action (SIGKILL cannot be handled);
 //   - the terminal hanging up: as SIGHUP (when SIGHUP is ignored, the
@@ -41,8 +42,22 @@
 //   - a stop (SIGTSTP, SIGTTIN, SIGTTOU, or the suspend key): the restore,
 //     then the stop; continued in the foreground, raw mode again, the size
 //     read again and everything redrawn; continued in the background, the
-//     terminal left alone and the program stopped again (InBackground);
+//     terminal left alone and the job stopped again;
 //   - an exception that ends the program: the destructor.
+//
+// When is what: the terminal's life (terminal_life.h, where the table of
+// events against states is) changes only in Handle, under the output lock,
+// so that its events are taken one after another in the order they came.
+// Which thread does what:
+//   - the main thread: the start, taking the terminal, frames and messages
+//     (Write, under the output lock), the end, and a suspend key that had to
+//     wait its turn behind keys typed before it;
+//   - the keyboard thread: the taken signals (stops, continues, resizes,
+//     the break), what a read finds (keys, the suspend key, a hang-up, a
+//     read refused in the background);
+//   - whichever thread reads the terminal (the keyboard thread, or the main
+//     thread while line entry waits): a suspend key in its turn;
+//   - signal handlers: only read the life and the saved modes (restore.h).
 #pragma once
 
 #include <atomic>
@@ -55,6 +70,7 @@
 #include "platform/linux/descriptors.h"
 #include "platform/linux/keyboard_thread.h"
 #include "platform/linux/terminal.h"
+#include "platform/linux/terminal_life.h"
 #include "platform/linux/write_within.h"
 
 namespace zavelo::platform {
@@ -73,7 +89,7 @@ class TerminalOwner final : private KeyboardEvents {
     virtual void Redraw() = 0;
     // The terminal is given back for a stop, or is another job's: nothing is
     // drawn on it or read from it until Redraw.
-    virtual void GivenBack() = 0;
+    virtual void Released() = 0;
     // The terminal has gone and SIGHUP is ignored: it is neither drawn nor
     // read any more.
     virtual void TerminalLost() = 0;
@@ -89,18 +105,21 @@ class TerminalOwner final : private KeyboardEvents {
 
   // Made once in a process: the restore's state is the process's own.
   TerminalOwner(KeyQueue& queue, Listener& listener);
-  ~TerminalOwner() { GiveBack(); }
+  ~TerminalOwner() { End(); }
   TerminalOwner(const TerminalOwner&) = delete;
   TerminalOwner& operator=(const TerminalOwner&) = delete;
 
   // Steps 1 to 4; the line to print if the run cannot start.
   std::optional<std::string> Start();
-  // Steps 5 to 7; the line to print if the terminal cannot be set up.
+  // Steps 5 and 6; the line to print if the terminal cannot be set up.
   std::optional<std::string> TakeTerminal();
   // The line to print if the keyboard thread cannot be started.
   std::optional<std::string> StartKeyboard();
   // The program's own end.
-  void GiveBack();
+  void End();
+  // A suspend key that waited for the keys typed before it (KeyQueue), on
+  // the thread that took it from the queue.
+  void SuspendKeyInTurn();
 
   // The strings that switch keypad-transmit mode on and off. Set before
   // TakeTerminal, "on" goes out once raw mode is taken; set while the
@@ -112,13 +131,10 @@ class TerminalOwner final : private KeyboardEvents {
   const Terminal& terminal() const { return terminal_; }
   const StandardDescriptors& descriptors() const { return descriptors_; }
   KeyboardThread& keyboard() { return keyboard_; }
-  bool lost() const { return lost_.load(); }
+  Life life() const;
   // The terminal keeps its own line editing and cannot move the cursor (its
   // description says so): it is left in its modes, read and drawn as lines.
   bool lines() const { return lines_; }
-  // The terminal is the program's now: taken, and the program in its
-  // foreground. Not while stopped, nor while another job has it.
-  bool ours() const { return ours_.load(); }
 
   // Bytes for the terminal, while it is raw (none are sent while it is given
   // back); waits up to waitMs for a terminal that is slow to take them, and
@@ -136,29 +152,28 @@ class TerminalOwner final : private KeyboardEvents {
   void SuspendKey() override;
   void SignalArrived(int signo) override;
   void TerminalGone() override;
-  void InBackground() override;
+  void ReadRefused() override;
 
-  bool EnterRaw();
-  void Suspend(int signo);
-  void Resume();
+  // The one place the terminal's life changes; signo is the signal behind
+  // the event, if any. Returns what the event did.
+  LifeAction Handle(LifeEvent event, int signo = 0);
+  // The parts of an action done under the output lock; false if it failed
+  // (raw mode refused; a restore found the program in the background).
+  bool ActLocked(LifeAction action);
+  void ActAfter(LifeAction action, Life next, int signo);
+  bool EnterRaw(bool afresh);
   bool WriteLocked(std::string_view bytes, int waitMs);
   bool SendLocked(std::string_view bytes, int waitMs, KeepWriting keepWriting);
 
   StandardDescriptors descriptors_;
   Terminal terminal_;
   KeyboardThread keyboard_;
+  KeyQueue& queue_;
   Listener& listener_;
   // Held while bytes go to the terminal and while the terminal changes hands.
   std::mutex output_;
   std::string keypadOn_;
-  std::atomic<bool> wanted_{false};  // raw mode, once taken, whenever in the foreground
-  std::atomic<bool> lost_{false};
-  std::atomic<bool> goneSeen_{false};
-  std::atomic<bool> suspended_{false};  // given back for a stop of its own
-  std::atomic<bool> ours_{false};
   bool lines_ = false;
-  // Given back for the program's end: the suspend key no longer stops it.
-  std::atomic<bool> givenBack_{false};
 };
 
 }  // namespace zavelo::platform

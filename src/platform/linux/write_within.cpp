@@ -28,12 +28,13 @@ enum class Wait { Ready, Failed, Abandoned };
 Wait Writable(int fd, int waitMs, KeepWriting keepWriting) {
   pollfd wanted{fd, POLLOUT, 0};
   for (;;) {
-    int slice = waitMs < 0 && keepWriting != nullptr ? kWaitSliceMs : waitMs;
+    int slice = keepWriting == nullptr ? waitMs : waitMs < 0 ? kWaitSliceMs : std::min(waitMs, kWaitSliceMs);
     int ready = poll(&wanted, 1, slice);
     if (ready < 0 && errno == EINTR) continue;
     if (ready > 0) return (wanted.revents & POLLOUT) != 0 ? Wait::Ready : Wait::Failed;
-    if (ready < 0 || waitMs >= 0) return Wait::Failed;
+    if (ready < 0 || keepWriting == nullptr) return Wait::Failed;
     if (!keepWriting()) return Wait::Abandoned;
+    if (waitMs >= 0 && (waitMs -= slice) <= 0) return Wait::Failed;
   }
 }
 
@@ -42,15 +43,16 @@ constexpr std::size_t kTakenAtOnce = 256;
 
 }  // namespace
 
-bool WriteWithin(int fd, const char* bytes, std::size_t count, int waitMs, KeepWriting keepWriting) {
+bool WriteWithin(int fd, const char* bytes, std::size_t count, int waitMs, KeepWriting keepWriting,
+                 bool nonBlocking) {
   timespec start;
   clock_gettime(CLOCK_MONOTONIC, &start);
-  // A non-blocking descriptor takes what it can of any write.
-  bool inParts = waitMs >= 0 && keepWriting == nullptr;
+  // A blocking descriptor that must not wait inside write.
+  bool inParts = !nonBlocking && (waitMs >= 0 || keepWriting != nullptr);
   while (count > 0) {
     int left = waitMs < 0 ? -1 : std::max(0, waitMs - MillisecondsSince(start));
     std::size_t chunk = inParts ? std::min(count, kTakenAtOnce) : count;
-    if (waitMs >= 0) {
+    if (waitMs >= 0 || inParts) {
       Wait wait = Writable(fd, left, keepWriting);
       if (wait == Wait::Abandoned) return true;
       if (wait == Wait::Failed) {

@@ -54,7 +54,7 @@ bool ReadExactly(char* buffer, std::size_t size) {
 // for anything else.
 std::optional<Message> ReadMessage() {
   std::string header;
-  char c;
+  char c = 0;
   while (ReadExactly(&c, 1) && c != '\n') {
     if (header.size() == kMaxHeader) return std::nullopt;
     header += c;

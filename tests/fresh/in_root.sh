@@ -19,7 +19,17 @@ echo "my own line, kept" >>"$HOME/.bash_history"
 history_before=$(md5sum <"$HOME/.bash_history")
 # The check's own folder is in $HOME, not /tmp.
 tmp_before=$(ls -A /tmp)
-links_before=$(find /etc/systemd/system /etc/rc[0-6S].d -type l 2>/dev/null | sort)
+# The links that enable a service: systemd's, and the init scripts' start
+# links; a root without an init gets systemd with the install, and its own
+# units with it.
+enabled() {
+  find /etc/systemd/system /etc/rc[0-6].d -type l \( -path '/etc/systemd/*' -o -name 'S*' \) 2>/dev/null |
+    while read -r link; do
+      unit=$(basename "$link")
+      dpkg -L systemd 2>/dev/null | grep -q -e "/$unit\$" -e "/$(echo "$unit" | sed 's/@[^.]*\./@./')\$" || echo "$link"
+    done | sort
+}
+links_before=$(enabled)
 packages_before=$(dpkg-query -W -f '${db:Status-Abbrev}\n' | grep -c '^ii')
 kib_before=$(dpkg-query -W -f '${db:Status-Abbrev} ${Installed-Size}\n' | awk '/^ii/ { s += $2 } END { print s + 0 }')
 
@@ -50,6 +60,6 @@ rm -rf "$work"
 if [ "$(ls -A /tmp)" != "$tmp_before" ]; then
   fail "make test left in /tmp: $(ls -A /tmp | grep -vxF "$tmp_before" | tr '\n' ' ')"
 fi
-links_after=$(find /etc/systemd/system /etc/rc[0-6S].d -type l 2>/dev/null | sort)
+links_after=$(enabled)
 [ "$links_after" = "$links_before" ] || fail "the install enabled services: $(echo "$links_after" | grep -vxF "$links_before" | tr '\n' ' ')"
 echo "figure: $label ~/.bash_history unchanged, /tmp as before ($(echo "$tmp_before" | grep -c . || true) entries), no service enabled"

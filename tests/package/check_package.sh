@@ -50,7 +50,12 @@ expect_same() {
 
 check "lintian --pedantic -I -E finds nothing in $(basename "$changes")"
 status=0
-lintian --pedantic -I -E "$changes" >"$tmp/lintian" 2>"$tmp/lintian.err" || status=$?
+# Its temporary files in the check's folder, not left in /tmp. A lintian older
+# than the package's Standards-Version (the release the package targets is
+# newer than the one checking it) says only that it should be upgraded.
+mkdir -p "$tmp/lintian-tmp"
+TMPDIR="$tmp/lintian-tmp" lintian --pedantic -I -E --suppress-tags newer-standards-version "$changes" \
+  >"$tmp/lintian" 2>"$tmp/lintian.err" || status=$?
 # As root it notes that it should not be; nothing else may it say.
 grep -vx 'running with root privileges is not recommended!' "$tmp/lintian.err" >>"$tmp/lintian" || true
 [ ! -s "$tmp/lintian" ] || fail "lintian reports (status $status):" "$tmp/lintian"

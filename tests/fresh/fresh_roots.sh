@@ -109,7 +109,7 @@ one_root() {
 status=0
 if [ -n "$side_by_side" ]; then
   pids=()
-  for release in "$@"; do one_root "$release" > >(sed "s/^/[$release] /") 2>&1 & pids+=($!); done
+  for release in "$@"; do one_root "$release" > >(sed -u "s/^/[$release] /") 2>&1 & pids+=($!); done
   for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 else
   for release in "$@"; do one_root "$release" || status=1; done

@@ -9,7 +9,9 @@
 # every process left in a root ended before the root is removed, on failure
 # too. Inside, the package check's clean-root distribution builds are not
 # run again (ZAVELO_CLEAN_ROOTS=skip). Must run as root.
-# usage: fresh_roots.sh [--side-by-side] RELEASE...   (FRESH_JOBS: builds' -j, 6)
+# usage: fresh_roots.sh [--side-by-side] [RELEASE...]   (bookworm trixie;
+#        FRESH_JOBS: the builds' jobs in each root; FRESH_DIR: where the
+#        roots' folder is made, /var/tmp)
 set -euo pipefail
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
 side_by_side=""
@@ -20,7 +22,11 @@ for tool in debootstrap unshare chroot; do
   command -v "$tool" >/dev/null || { echo "fresh_roots.sh: needs $tool (Debian package debootstrap, util-linux, coreutils)" >&2; exit 1; }
 done
 commit=$(git -C "$source_tree" rev-parse HEAD)
-jobs=${FRESH_JOBS:-6}
+# The builds' jobs in each root: the machine's processors, shared between
+# the roots when they run side by side.
+cpus=$(nproc)
+if [ -n "$side_by_side" ]; then cpus=$(( (cpus + $# - 1) / $# )); fi
+jobs=${FRESH_JOBS:-$cpus}
 
 # The machine's own Debian mirror: the first URI its apt sources give for
 # its own release (deb822 .sources files, then one-line .list files).

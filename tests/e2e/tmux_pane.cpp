@@ -75,8 +75,7 @@ std::string Capture(const std::vector<std::string>& argv, int* status) {
 
 TmuxPane::TmuxPane(const std::string& command, int columns, int rows)
     : socket_(folder_.File("tmux")) {
-  Spawn({"tmux", "-S", socket_, "-f", "/dev/null", "start-server", ";", "set-environment", "-g", "HISTFILE",
-         folder_.File("bash_history"), ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s",
+  Spawn({"tmux", "-S", socket_, "-f", "/dev/null", "start-server", ";", "set-environment", "-g", "HISTFILE", "", ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s",
         "escape-time", "0", ";", "set", "-g", "default-terminal", "screen", ";", "set", "-g",
         "status", "off", ";", "new-session", "-d", "-s", "e2e", "-x", std::to_string(columns),
         "-y", std::to_string(rows), command},

@@ -27,9 +27,10 @@ class TempDir {
   std::string path_;
 };
 
-// The server's socket and the shell history of the pane's shells are in a
-// folder of the pane's own, removed with the server: nothing is left in
-// /tmp/tmux-<uid>, and no ~/.bash_history is written.
+// The server's socket is in a folder of the pane's own, removed with the
+// server: nothing is left in /tmp/tmux-<uid>. The pane's shells keep no
+// history file (HISTFILE empty): no ~/.bash_history is written, and nothing
+// is written by a shell ending after the folder has gone.
 class TmuxPane {
  public:
   TmuxPane(const std::string& command, int columns = 80, int rows = 25);

@@ -13,12 +13,17 @@
 # sanitizer, fuzz and bench builds make warnings errors (ZAVELO_WERROR=ON);
 # any other build, a distribution's too, only warns.
 
+# CMake's own make runs below this one: without this, each prints the
+# folders it enters and leaves.
+MAKEFLAGS += --no-print-directory
+
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
+FRESH_RELEASES ?= --side-by-side bookworm trixie
 SECONDS ?= 600
 SEED ?=
 JOBS ?= $(shell nproc)
@@ -28,7 +33,7 @@ CMAKE_ARGS ?=
 FUZZERS := $(notdir $(wildcard tests/fuzz/corpus/*))
 
 .PHONY: all build run deps test test-build sanitize tsan fuzz fuzz-build fuzz-corpus bench explore install \
-	uninstall package rpm install-check package-check rpm-check clean
+	uninstall package rpm install-check package-check rpm-check fresh-check clean
 
 all: build
 
@@ -91,6 +96,12 @@ rpm:
 install-check:
 	./tests/package/check_install.sh
 
+# The README's two commands on fresh minbase roots of Debian bookworm and
+# trixie made with debootstrap, as root and as an ordinary user; as root,
+# for CI (tests/fresh/fresh_roots.sh).
+fresh-check:
+	./tests/fresh/fresh_roots.sh $(FRESH_RELEASES)
+
 # lintian, a second build that must make the same .deb, the package
 # installed into a root of the check's own and its tests (debian/tests)
 # run against it, the installed manual page; as any user.
@@ -137,11 +148,14 @@ fuzz: fuzz-build
 	    || { echo "$$f: FINDING, input kept in $(FUZZ_BUILD)/findings/$$f/"; status=1; }; \
 	done; exit $$status
 
-# Every seed input once through its target: a quick regression run.
+# Every seed input once through its target: a quick regression run. What
+# libFuzzer prints for each input is kept in $(FUZZ_BUILD)/<target>.log and
+# shown only when the run fails.
 fuzz-corpus: fuzz-build
 	@set -e; for f in $(FUZZERS); do \
-	  echo "== $$f over its seed corpus"; \
-	  ./$(FUZZ_BUILD)/tests/fuzz/$$f tests/fuzz/corpus/$$f/*; \
+	  echo "== $$f over its seed corpus ($$(ls tests/fuzz/corpus/$$f | wc -l) inputs)"; \
+	  ./$(FUZZ_BUILD)/tests/fuzz/$$f tests/fuzz/corpus/$$f/* >$(FUZZ_BUILD)/$$f.log 2>&1 || \
+	    { cat $(FUZZ_BUILD)/$$f.log; echo "$$f: FINDING over its seed corpus"; exit 1; }; \
 	done
 
 # Fresh sequences for SECONDS seconds (from seed SEED on, when given); each

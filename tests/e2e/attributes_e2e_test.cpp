@@ -3,6 +3,7 @@
 // read back cell by cell from tmux.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "e2e.h"
@@ -45,8 +46,11 @@ TEST_P(AttributeTest, EveryScreenIsDrawnInTheDefaultAttribute) {
   shell.pane.Keys({"C-z"});
   ASSERT_TRUE(shell.Shows("Stopped")) << shell.pane.Dump();
   shell.Run(std::string("printf '") + c.whileStopped + "'; fg");
+  // The menu stays in view while the program is stopped, with the shell's
+  // lines below it: only once they are gone has the program drawn again.
   ASSERT_TRUE(shell.pane.WaitFor([](const Rows& rows) {
-    return rows.size() >= 17 && rows[16] == kMenuPrompt && rows[0].starts_with("Special and delicious");
+    return rows.size() >= 17 && rows[16] == kMenuPrompt && rows[0].starts_with("Special and delicious") &&
+           std::none_of(rows.begin(), rows.end(), [](const std::string& row) { return row.ends_with("; fg"); });
   })) << shell.pane.Dump();
   ExpectDefaultAttribute(shell.pane, "the menu after a stop");
 

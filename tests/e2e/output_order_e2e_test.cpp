@@ -85,8 +85,10 @@ TEST(BeepTest, WithoutATerminalThereIsNone) {
   std::string input = dir.File("in");
   std::string line(300, 'x');
   Capture({"sh", "-c", "printf '%s\\n%s\\n' " + line + " QUIT > " + Quote(input)});
-  int status = RunWithoutTerminal(Quote(Binary()) + " < " + Quote(input) + " > " + Quote(dir.File("out")));
+  int status = RunWithoutTerminal(Quote(Binary()) + " < " + Quote(input) + " > " + Quote(dir.File("out")) + " 2> " +
+                                  Quote(dir.File("err")));
   EXPECT_EQ(Describe(status), "exit 1");  // the input ends at the closing prompt
+  EXPECT_EQ(dir.Read("err"), kPastEnd);
   EXPECT_EQ(dir.Read("out").find('\a'), std::string::npos);
 }
 

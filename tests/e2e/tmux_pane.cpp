@@ -1,11 +1,11 @@
 #include "tmux_pane.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +18,6 @@ extern char** environ;
 namespace zavelo::e2e {
 
 namespace {
-
-std::atomic<int> gServers{0};
 
 // With keep false, standard output goes to /dev/null: a tmux server started
 // by the command would hold a pipe open for ever. For the same reason the
@@ -40,8 +38,19 @@ std::string Spawn(const std::vector<std::string>& argv, int* status, bool keep) 
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  // Started from a shell that ignores signals (nohup, or & in a script),
+  // the tmux server and what it runs would ignore the signals the tests
+  // send them: they start with the default dispositions.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid;
-  int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int error = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (error != 0) {
@@ -65,18 +74,18 @@ std::string Capture(const std::vector<std::string>& argv, int* status) {
 }
 
 TmuxPane::TmuxPane(const std::string& command, int columns, int rows)
-    : server_("zavelo-e2e-" + std::to_string(getpid()) + "-" + std::to_string(gServers++)) {
-  Spawn({"tmux", "-L", server_, "-f", "/dev/null", "start-server", ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s",
+    : socket_(folder_.File("tmux")) {
+  Spawn({"tmux", "-S", socket_, "-f", "/dev/null", "start-server", ";", "set-environment", "-g", "HISTFILE", "", ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s",
         "escape-time", "0", ";", "set", "-g", "default-terminal", "screen", ";", "set", "-g",
         "status", "off", ";", "new-session", "-d", "-s", "e2e", "-x", std::to_string(columns),
         "-y", std::to_string(rows), command},
         nullptr, false);
 }
 
-TmuxPane::~TmuxPane() { Tmux({"kill-server"}); }
+TmuxPane::~TmuxPane() { Tmux({"kill-server"}); }  // then folder_ goes, the socket with it
 
 std::string TmuxPane::Tmux(std::vector<std::string> args) const {
-  args.insert(args.begin(), {"tmux", "-L", server_, "-f", "/dev/null"});
+  args.insert(args.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});
   return Capture(args);
 }
 

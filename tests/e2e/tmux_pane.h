@@ -14,6 +14,23 @@ namespace zavelo::e2e {
 
 using Rows = std::vector<std::string>;  // the screen, trailing blanks removed
 
+// A temporary folder, removed with its files at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// The server's socket is in a folder of the pane's own, removed with the
+// server: nothing is left in /tmp/tmux-<uid>. The pane's shells keep no
+// history file (HISTFILE empty): no ~/.bash_history is written, and nothing
+// is written by a shell ending after the folder has gone.
 class TmuxPane {
  public:
   TmuxPane(const std::string& command, int columns = 80, int rows = 25);
@@ -60,24 +77,12 @@ class TmuxPane {
  private:
   std::string Tmux(std::vector<std::string> args) const;
 
-  std::string server_;
+  TempDir folder_;
+  std::string socket_;
 };
 
 // Runs argv, waits for it, and returns what it wrote on standard output.
 std::string Capture(const std::vector<std::string>& argv, int* status = nullptr);
-
-// A temporary folder, removed with its files at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::string Read(const std::string& name) const;
-
- private:
-  std::string path_;
-};
 
 std::string ReadFile(const std::string& path);
 

@@ -66,8 +66,11 @@ XServer::XServer() {
   }
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  // Clients reach it on its abstract socket only: with the socket in
+  // /tmp/.X11-unix too, the server would make that folder where the machine
+  // has none, and leave it behind.
   xvfb_ = std::make_unique<ChildProcess>(
-      Launch{{"Xvfb", "-displayfd", "3", "-auth", authority, "-nolisten", "tcp", "-noreset",
+      Launch{{"Xvfb", "-displayfd", "3", "-auth", authority, "-nolisten", "tcp", "-nolisten", "unix", "-noreset",
               "-screen", "0", "1024x768x24"},
              {},
              dir_.File("xvfb.log"),

@@ -183,7 +183,9 @@ if [ -n "$skip" ]; then
   echo "clean roots of $releases skipped: $skip"
   check "this machine's lintian --pedantic -I -E finds nothing in $(basename "$changes")"
   status=0
-  lintian --pedantic -I -E "$changes" >"$tmp/lintian.log" 2>&1 || status=$?
+  # Its temporary files in the check's folder, not left in /tmp.
+  mkdir -p "$tmp/lintian-tmp"
+  TMPDIR="$tmp/lintian-tmp" lintian --pedantic -I -E "$changes" >"$tmp/lintian.log" 2>&1 || status=$?
   lintian_verdict "this machine" "$tmp/lintian.log" "$status" "$(lintian --version | sed 's/^Lintian v//')"
 else
   # The source package, as it is uploaded.

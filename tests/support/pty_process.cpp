@@ -57,6 +57,19 @@ PtyProcess::PtyProcess(std::vector<std::string> argv, PtyOptions options) {
     close(master_);
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+    // The program starts as from an interactive shell, every signal at its
+    // default and none blocked, even when the tests were started with some
+    // ignored (nohup ignores SIGHUP, & in a script SIGINT and SIGQUIT) or a
+    // thread of theirs blocks some: the signals the tests send must act.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    for (int signo = 1; signo < NSIG; ++signo) {
+      if (signo != SIGKILL && signo != SIGSTOP) sigaction(signo, &defaults, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     setsid();
     if (options.controlling) ioctl(slave, TIOCSCTTY, 0);
     for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);

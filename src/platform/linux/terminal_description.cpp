@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zavelo::platform {
 
@@ -107,6 +109,49 @@ std::string WithoutPadding(std::string_view text) {
   return bytes;
 }
 
+namespace {
+
+bool IsModified(Key key) {
+  return key.code == KeyCode::CtrlLeft || key.code == KeyCode::CtrlRight || key.code == KeyCode::CtrlEnd;
+}
+
+// What the decoder's own table reads the bytes as: one key, or none.
+std::optional<Key> OwnReading(const std::string& bytes) {
+  KeyDecoder own;
+  std::vector<Key> keys;
+  own.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), keys);
+  if (own.AwaitingEsc()) own.EscTimeout(keys);
+  if (keys.size() != 1) return std::nullopt;
+  return keys.front();
+}
+
+// Some descriptions give a modified key a string that is a plain key's
+// (putty's in ncurses 6.5: Ctrl+Left and Ctrl+Right as ESC [ D and ESC [ C,
+// the arrows' strings outside keypad-transmit mode). Read as the modified
+// key, that string would turn the plain arrow into a word move on any such
+// terminal not in that mode (one that ignores it, or has lost it); read as
+// the plain key, Ctrl+Left at worst moves one place. So the plain key keeps
+// its string, the description's or the decoder's own, and the modified key
+// is not taken from the description.
+bool TakesAPlainKeysString(const KeyString& modified, const std::vector<KeyString>& described) {
+  for (const KeyString& other : described) {
+    if (!IsModified(other.key) && other.bytes == modified.bytes) return true;
+  }
+  std::optional<Key> own = OwnReading(modified.bytes);
+  return own && *own != modified.key && !IsModified(*own);
+}
+
+std::vector<KeyString> WithoutPlainKeysStrings(std::vector<KeyString> described) {
+  std::vector<KeyString> kept;
+  for (const KeyString& string : described) {
+    if (IsModified(string.key) && TakesAPlainKeysString(string, described)) continue;
+    kept.push_back(string);
+  }
+  return kept;
+}
+
+}  // namespace
+
 TerminalDescription ReadTerminalDescription(const char* name) {
   TerminalDescription description;
   if (name == nullptr || *name == '\0') return description;
@@ -122,6 +167,7 @@ TerminalDescription ReadTerminalDescription(const char* name) {
       description.keys.push_back({*bytes, capability.key});
     }
   }
+  description.keys = WithoutPlainKeysStrings(std::move(description.keys));
   // Only a mode that can be undone is switched on.
   std::optional<std::string> on = StringCapability(*calls, "smkx");
   std::optional<std::string> off = StringCapability(*calls, "rmkx");

@@ -23,8 +23,9 @@ struct TerminalDescription {
 // with the system's terminfo library, which looks for it where it always
 // does ($TERMINFO, ~/.terminfo, $TERMINFO_DIRS, the system's folders).
 // Empty for no name, a type the library does not know, or no library: the
-// decoder's own table then serves alone. It never prints and never touches
-// the terminal.
+// decoder's own table then serves alone. A modified key (Ctrl+Left,
+// Ctrl+Right, Ctrl+End) described with a plain key's string is left out:
+// the plain key keeps it. It never prints and never touches the terminal.
 TerminalDescription ReadTerminalDescription(const char* name);
 
 // A description's string as it is sent: the padding it may ask for ($<5>),

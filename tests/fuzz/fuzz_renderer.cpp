@@ -37,26 +37,6 @@ using platform::Renderer;
 using platform::TextScreen;
 using testing::VtEmulator;
 
-class Bytes {
- public:
-  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool empty() const { return at_ >= size_; }
-  unsigned Next() { return at_ < size_ ? data_[at_++] : 0; }
-  // 1 to n.
-  int Upto(int n) { return static_cast<int>(Next() % static_cast<unsigned>(n)) + 1; }
-  char Printable() { return static_cast<char>(0x20 + Next() % 95); }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
-
-std::string Trimmed(std::string_view text) {
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
-}
-
 class Check {
  public:
   Check() : terminal_(std::make_unique<VtEmulator>(rows_, columns_)) {}

@@ -68,6 +68,7 @@ class Driver {
     // Whatever happened, the scheduler runs and the terminal reads again.
     if (state_.schedulerStopped) SignalScheduler(SIGCONT);
     if (state_.stalled) seat_.Stall(false);
+    RestorePrintService();
   }
 
   PlayResult Play(const std::vector<Event>& events) {
@@ -277,6 +278,14 @@ class Driver {
         SignalScheduler(SIGSTOP);
         Apply(seating_, state_, event);
         return true;
+      case EventKind::SchedulerKill:
+      case EventKind::SchedulerReject:
+        if (!twin_.echoing || twin_.paused) {
+          trace_.Line("  (skipped: no job is open)");
+          return true;
+        }
+        Apply(seating_, state_, event);
+        return PrintServiceGone(event, at, prompts);
       case EventKind::SchedulerContinue:
         Sleep(milliseconds(event.a));
         SignalScheduler(SIGCONT);
@@ -315,6 +324,52 @@ class Driver {
       }
     }
     return true;
+  }
+
+  // The print service goes while echo is on: killed, or its queue set to
+  // reject jobs. Echo ended then hands the job over, the fault is reported
+  // with "Hit any key", and the program ends with status 1, the job dropped.
+  bool PrintServiceGone(const Event& event, const std::string& at, int prompts) {
+    std::string report;
+    if (event.kind == EventKind::SchedulerKill) {
+      setup_.scheduler->Kill();
+      report = "Device unavailable in ZAVELO at 0002:0502";
+    } else {
+      print_test::RunTool({"/usr/sbin/cupsreject", "-h", setup_.scheduler->socket(), print_test::kDefaultQueue});
+      report = "Device unavailable in ZAVELO at 0002:0506";
+    }
+    printServiceGone_ = true;
+    seat_.Send(std::string(FindKey("C-p")->bytes));
+    trace_.Line("  sent " + Printable(std::string(FindKey("C-p")->bytes)) + ": echo ends");
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    for (;;) {
+      View view = seat_.Look();
+      bool reported = std::find(view.rows.begin(), view.rows.end(), report) != view.rows.end();
+      if (reported && StillAtAnyKey()) break;
+      if (seat_.Program() == Activity::Gone) return Fail(at, "the program ended before \"Hit any key\"", "  expected '" + report + "'\n");
+      if (Clock::now() > deadline) return Fail(at, "the print service's fault was not reported", "  expected '" + report + "'\n");
+      Sleep(kPoll);
+    }
+    trace_.Line("  reported: " + report);
+    // Back for the next sequence, and to count the jobs printed before.
+    if (!RestorePrintService()) return Fail(at, "the print scheduler could not be brought back", "");
+    Sleep(kKeysLetGo);
+    seat_.Send("x");
+    return ExpectEnd(at, 1, false, AnyKey::MustTake, prompts);
+  }
+
+  bool RestorePrintService() {
+    if (!printServiceGone_) return true;
+    printServiceGone_ = false;
+    if (setup_.scheduler->pid() <= 0) {
+      std::string why;
+      if (!setup_.scheduler->Start(why)) {
+        trace_.Line("  the print scheduler did not start again: " + why);
+        return false;
+      }
+      return true;
+    }
+    return print_test::RunTool({"/usr/sbin/cupsaccept", "-h", setup_.scheduler->socket(), print_test::kDefaultQueue});
   }
 
   // What a burst leads to: the end, when the twin ends, or a wait.
@@ -614,6 +669,7 @@ class Driver {
   // The terminal's output when the pause began (or the screen came back).
   std::optional<std::size_t> pauseMark_;
   std::optional<Held> held_;
+  bool printServiceGone_ = false;  // killed or rejecting, not yet brought back
   bool screenAtSignal_ = false;  // an ending signal came to a program quiet in the foreground
   const Event* ahead_ = nullptr;  // the ahead(...) burst after the event being played
   bool aheadSent_ = false;

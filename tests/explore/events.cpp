@@ -24,6 +24,7 @@ constexpr PlainEvent kPlainEvents[] = {
     {"ttou", EventKind::Ttou},     {"stop", EventKind::Stop},
     {"cont", EventKind::Cont},     {"int", EventKind::Interrupt},
     {"sched-stop", EventKind::SchedulerStop},
+    {"sched-kill", EventKind::SchedulerKill}, {"sched-reject", EventKind::SchedulerReject},
     {"stall", EventKind::Stall},   {"release", EventKind::Release},
     {"hang-up", EventKind::HangUp},
 };

@@ -66,6 +66,8 @@ enum class EventKind {
   Terminate,  // an ending signal: kill -TERM, -HUP or -QUIT
   SchedulerStop,      // the print scheduler stopped (SIGSTOP)
   SchedulerContinue,  // ... and continued after a delay
+  SchedulerKill,      // the print scheduler killed while a job is open
+  SchedulerReject,    // the default queue set to reject jobs while one is open
   Stall,      // the terminal stops reading the program's output
   Release,    // ... and reads it again
   Wait,       // time passes

@@ -108,6 +108,10 @@ class Generator {
                        {1, Kind(EventKind::Ttou)}, {2, Kind(EventKind::Cont)}});
       default: break;
     }
+    // The print service goes while a job is open, rarely: it ends the sequence.
+    if (twin_.echoing && !twin_.paused && Between(0, 24) == 0) {
+      return Kind(Chance(50) ? EventKind::SchedulerKill : EventKind::SchedulerReject);
+    }
     int keys = twin_.paused ? 30 : 52;
     int terminal = twin_.paused ? 2 : 1;  // a pause is held through terminal events
     if (shell) {

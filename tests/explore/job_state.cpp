@@ -59,6 +59,9 @@ bool Allowed(Seating seating, const JobState& state, const Event& event) {
     case EventKind::Interrupt: return foreground;
     case EventKind::Terminate: return foreground || (shell && where == Where::Stopped);
     case EventKind::SchedulerStop: return foreground;
+    // Where the report can be read: not under the size notice.
+    case EventKind::SchedulerKill:
+    case EventKind::SchedulerReject: return foreground && !state.small();
     case EventKind::SchedulerContinue: return false;
     case EventKind::Stall: return !shell && foreground;
     case EventKind::Release: return false;
@@ -109,6 +112,10 @@ void Apply(Seating seating, JobState& state, const Event& event) {
       }
       break;
     case EventKind::SchedulerStop: state.schedulerStopped = true; break;
+    // The driver ends the open job at once: the fault is reported, and the
+    // program ends.
+    case EventKind::SchedulerKill:
+    case EventKind::SchedulerReject: state.where = Where::Ended; break;
     case EventKind::SchedulerContinue:
       state.schedulerStopped = false;
       state.held = state.stalled && state.held;

@@ -81,6 +81,10 @@ void Scheduler::WriteConfiguration() const {
     fs::create_directories(folder_ + "/" + sub);
   }
   chmod((folder_ + "/spool").c_str(), 0700);
+  // Started again after a kill, it writes its folder anew.
+  std::error_code absent;
+  fs::remove(folder_ + "/bin/daemon", absent);
+  fs::remove(folder_ + "/bin/backend/capture", absent);
   fs::create_directory_symlink("/usr/lib/cups/daemon", folder_ + "/bin/daemon");
   // Run as root, the scheduler runs a backend that only root may read as root.
   fs::copy_file(ZAVELO_PRINT_TEST_BACKEND, folder_ + "/bin/backend/capture");

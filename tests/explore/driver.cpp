@@ -38,6 +38,10 @@ constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr auto kInTheBackground = milliseconds(300);
 // Long enough for a shell to show what reached it.
 constexpr auto kShellMoment = milliseconds(300);
+// A command line typed at the shell while the program is stopped or in the
+// background: the shell runs it, and its status says it came whole.
+constexpr const char* kShellLine = "(exit 42)\r";
+constexpr int kShellLineStatus = 42;
 constexpr const char* kPressAgainKey = "\x07";  // any key ends the wait; the shell ignores this one
 
 void Sleep(milliseconds time) { std::this_thread::sleep_for(time); }
@@ -226,6 +230,15 @@ class Driver {
         seat_.Type("bg");
         Apply(seating_, state_, event);
         return ExpectBackground(at, true, prompts);
+      case EventKind::BgLine:
+        seat_.Type("bg", kShellLine);
+        Apply(seating_, state_, event);
+        if (!ShellRanTheLine(at, prompts + 1)) return false;
+        return ExpectBackground(at, false, prompts);
+      case EventKind::ShellLine:
+        seat_.Send(kShellLine);
+        if (!ShellRanTheLine(at, prompts)) return false;
+        return Settle(at, seat_.Prompts());
       case EventKind::Tstp:
       case EventKind::Ttin:
       case EventKind::Ttou:
@@ -351,11 +364,12 @@ class Driver {
       Sleep(kPoll);
     }
     trace_.Line("  reported: " + report);
-    // Back for the next sequence, and to count the jobs printed before.
-    if (!RestorePrintService()) return Fail(at, "the print scheduler could not be brought back", "");
     Sleep(kKeysLetGo);
     seat_.Send("x");
-    return ExpectEnd(at, 1, false, AnyKey::MustTake, prompts);
+    if (!ExpectEnd(at, 1, false, AnyKey::MustTake, prompts)) return false;
+    // Back for the next sequence.
+    if (!RestorePrintService()) return Fail(at, "the print scheduler could not be brought back", "");
+    return true;
   }
 
   bool RestorePrintService() {
@@ -370,6 +384,25 @@ class Driver {
       return true;
     }
     return print_test::RunTool({"/usr/sbin/cupsaccept", "-h", setup_.scheduler->socket(), print_test::kDefaultQueue});
+  }
+
+  // The keys of the line belong to the shell: it runs the line as typed,
+  // after the commands before it. None of them reaches the program, which
+  // the twin, never given them, shows once the program is back.
+  bool ShellRanTheLine(const std::string& at, int promptsBefore) {
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    while (seat_.Prompts() <= promptsBefore) {
+      if (Clock::now() > deadline) return Fail(at, "the shell did not run the line typed at it", "");
+      Sleep(kPoll);
+    }
+    std::optional<int> status = seat_.Status();
+    if (status != kShellLineStatus) {
+      return Fail(at, "the line typed at the shell did not reach it whole",
+                  "  its status " + (status ? std::to_string(*status) : "none") + ", not " +
+                      std::to_string(kShellLineStatus));
+    }
+    trace_.Line("  the shell ran the line typed at it");
+    return true;
   }
 
   // What a burst leads to: the end, when the twin ends, or a wait.

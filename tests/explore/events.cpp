@@ -20,6 +20,7 @@ struct PlainEvent {
 };
 constexpr PlainEvent kPlainEvents[] = {
     {"fg", EventKind::Fg},         {"bg", EventKind::Bg},
+    {"bg-line", EventKind::BgLine}, {"shell-line", EventKind::ShellLine},
     {"tstp", EventKind::Tstp},     {"ttin", EventKind::Ttin},
     {"ttou", EventKind::Ttou},     {"stop", EventKind::Stop},
     {"cont", EventKind::Cont},     {"int", EventKind::Interrupt},

@@ -55,6 +55,8 @@ enum class EventKind {
   Keys,       // keys(...): a burst; ahead(...): one typed ahead
   Fg,         // fg, typed at the shell
   Bg,         // bg, typed at the shell
+  BgLine,     // bg, and a command line typed after it in the same write
+  ShellLine,  // a command line typed at the shell while the program is stopped or in the background
   Tstp,       // kill -TSTP
   Ttin,       // kill -TTIN
   Ttou,       // kill -TTOU

@@ -101,9 +101,11 @@ class Generator {
                          {shell ? 0 : 20, Keys()}});
         }
         return Choose({{45, Kind(EventKind::Fg)}, {20, Kind(EventKind::Bg)}, {15, Kind(EventKind::Cont)},
-                       {12, Resize()}, {4, Winch()}, {3, Wait()}, {1, Ending()}});
+                       {12, Resize()}, {4, Winch()}, {3, Wait()}, {1, Ending()}, {6, Kind(EventKind::ShellLine)},
+                       {5, Kind(EventKind::BgLine)}});
       case Where::Background:
         return Choose({{55, Kind(EventKind::Fg)}, {12, Resize()}, {4, Winch()}, {10, Wait()},
+                       {8, Kind(EventKind::ShellLine)},
                        {4, Kind(EventKind::Tstp)}, {2, Kind(EventKind::Stop)}, {1, Kind(EventKind::Ttin)},
                        {1, Kind(EventKind::Ttou)}, {2, Kind(EventKind::Cont)}});
       default: break;

@@ -121,6 +121,10 @@ bool Scheduler::Start(std::string& why) {
     why = "the build folder's path is too long for a socket: " + socket();
     return false;
   }
+  // Started again after a kill, it may number its jobs from where its
+  // history, cut short, left off: the jobs captured before are dropped.
+  std::error_code absent;
+  fs::remove_all(folder_ + "/jobs", absent);
   WriteConfiguration();
   std::string out = folder_ + "/log/cupsd.out";
   pid_t parent = getpid();

@@ -544,6 +544,7 @@ class Driver {
     if (state_.cleanStop && !view.cursorShown) return Fail(at, "the cursor left hidden while stopped", "");
     std::string modes = seat_.ShellModesDiffer();
     if (!modes.empty()) return Fail(at, "the shell's terminal modes differ while stopped", modes);
+    if (!state_.cleanStop) sigstopLeft_ = view;
     trace_.Line("  stopped\n" + Dump(view));
     return true;
   }
@@ -570,9 +571,17 @@ class Driver {
     Sleep(kInTheBackground);
     if (seat_.Program() == Activity::Gone) return Fail(at, "the program ended in the background", "");
     View view = seat_.Look();
-    // After SIGSTOP nothing could give the terminal back.
+    // After SIGSTOP nothing could give the terminal back, and continued in
+    // the background the program leaves it alone: keypad and cursor stay as
+    // the stop left them.
     if (state_.cleanStop && view.keypadAny) return Fail(at, "keypad-transmit mode on while in the background", "");
     if (state_.cleanStop && !view.cursorShown) return Fail(at, "the cursor hidden while in the background", "");
+    if (!state_.cleanStop && sigstopLeft_ &&
+        (view.keypadAny != sigstopLeft_->keypadAny || view.keypadAll != sigstopLeft_->keypadAll ||
+         view.cursorShown != sigstopLeft_->cursorShown)) {
+      return Fail(at, "keypad or cursor changed in the background after SIGSTOP",
+                  "  at the stop:\n" + Dump(*sigstopLeft_));
+    }
     std::string modes = seat_.ShellModesDiffer();
     if (!modes.empty()) return Fail(at, "the shell's terminal modes differ while in the background", modes);
     trace_.Line("  in the background\n" + Dump(view));
@@ -702,6 +711,8 @@ class Driver {
   // The terminal's output when the pause began (or the screen came back).
   std::optional<std::size_t> pauseMark_;
   std::optional<Held> held_;
+  // The terminal as the last SIGSTOP left it, looked at once the shell had it.
+  std::optional<View> sigstopLeft_;
   bool printServiceGone_ = false;  // killed or rejecting, not yet brought back
   bool screenAtSignal_ = false;  // an ending signal came to a program quiet in the foreground
   const Event* ahead_ = nullptr;  // the ahead(...) burst after the event being played

@@ -348,7 +348,10 @@ class Driver {
       setup_.scheduler->Kill();
       report = "Device unavailable in ZAVELO at 0002:0502";
     } else {
-      print_test::RunTool({"/usr/sbin/cupsreject", "-h", setup_.scheduler->socket(), print_test::kDefaultQueue});
+      printServiceGone_ = true;
+      if (!print_test::RunTool({"/usr/sbin/cupsreject", "-h", setup_.scheduler->socket(), print_test::kDefaultQueue})) {
+        return Fail(at, "cupsreject did not set the queue to reject jobs", "");
+      }
       report = "Device unavailable in ZAVELO at 0002:0506";
     }
     printServiceGone_ = true;

@@ -38,6 +38,10 @@ constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr auto kInTheBackground = milliseconds(300);
 // Long enough for a shell to show what reached it.
 constexpr auto kShellMoment = milliseconds(300);
+// A command line typed at the shell while the program is stopped or in the
+// background: the shell runs it, and its status says it came whole.
+constexpr const char* kShellLine = "(exit 42)\r";
+constexpr int kShellLineStatus = 42;
 constexpr const char* kPressAgainKey = "\x07";  // any key ends the wait; the shell ignores this one
 
 void Sleep(milliseconds time) { std::this_thread::sleep_for(time); }
@@ -68,6 +72,7 @@ class Driver {
     // Whatever happened, the scheduler runs and the terminal reads again.
     if (state_.schedulerStopped) SignalScheduler(SIGCONT);
     if (state_.stalled) seat_.Stall(false);
+    RestorePrintService();
   }
 
   PlayResult Play(const std::vector<Event>& events) {
@@ -225,6 +230,15 @@ class Driver {
         seat_.Type("bg");
         Apply(seating_, state_, event);
         return ExpectBackground(at, true, prompts);
+      case EventKind::BgLine:
+        seat_.Type("bg", kShellLine);
+        Apply(seating_, state_, event);
+        if (!ShellRanTheLine(at, prompts + 1)) return false;
+        return ExpectBackground(at, false, prompts);
+      case EventKind::ShellLine:
+        seat_.Send(kShellLine);
+        if (!ShellRanTheLine(at, prompts)) return false;
+        return Settle(at, seat_.Prompts());
       case EventKind::Tstp:
       case EventKind::Ttin:
       case EventKind::Ttou:
@@ -277,6 +291,14 @@ class Driver {
         SignalScheduler(SIGSTOP);
         Apply(seating_, state_, event);
         return true;
+      case EventKind::SchedulerKill:
+      case EventKind::SchedulerReject:
+        if (!twin_.echoing || twin_.paused) {
+          trace_.Line("  (skipped: no job is open)");
+          return true;
+        }
+        Apply(seating_, state_, event);
+        return PrintServiceGone(event, at, prompts);
       case EventKind::SchedulerContinue:
         Sleep(milliseconds(event.a));
         SignalScheduler(SIGCONT);
@@ -314,6 +336,75 @@ class Driver {
         return true;
       }
     }
+    return true;
+  }
+
+  // The print service goes while echo is on: killed, or its queue set to
+  // reject jobs. Echo ended then hands the job over, the fault is reported
+  // with "Hit any key", and the program ends with status 1, the job dropped.
+  bool PrintServiceGone(const Event& event, const std::string& at, int prompts) {
+    std::string report;
+    if (event.kind == EventKind::SchedulerKill) {
+      setup_.scheduler->Kill();
+      report = "Device unavailable in ZAVELO at 0002:0502";
+    } else {
+      printServiceGone_ = true;
+      if (!print_test::RunTool({"/usr/sbin/cupsreject", "-h", setup_.scheduler->socket(), print_test::kDefaultQueue})) {
+        return Fail(at, "cupsreject did not set the queue to reject jobs", "");
+      }
+      report = "Device unavailable in ZAVELO at 0002:0506";
+    }
+    printServiceGone_ = true;
+    seat_.Send(std::string(FindKey("C-p")->bytes));
+    trace_.Line("  sent " + Printable(std::string(FindKey("C-p")->bytes)) + ": echo ends");
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    for (;;) {
+      View view = seat_.Look();
+      bool reported = std::find(view.rows.begin(), view.rows.end(), report) != view.rows.end();
+      if (reported && StillAtAnyKey()) break;
+      if (seat_.Program() == Activity::Gone) return Fail(at, "the program ended before \"Hit any key\"", "  expected '" + report + "'\n");
+      if (Clock::now() > deadline) return Fail(at, "the print service's fault was not reported", "  expected '" + report + "'\n");
+      Sleep(kPoll);
+    }
+    trace_.Line("  reported: " + report);
+    Sleep(kKeysLetGo);
+    seat_.Send("x");
+    if (!ExpectEnd(at, 1, false, AnyKey::MustTake, prompts)) return false;
+    // Back for the next sequence.
+    if (!RestorePrintService()) return Fail(at, "the print scheduler could not be brought back", "");
+    return true;
+  }
+
+  bool RestorePrintService() {
+    if (!printServiceGone_) return true;
+    printServiceGone_ = false;
+    if (setup_.scheduler->pid() <= 0) {
+      std::string why;
+      if (!setup_.scheduler->Start(why)) {
+        trace_.Line("  the print scheduler did not start again: " + why);
+        return false;
+      }
+      return true;
+    }
+    return print_test::RunTool({"/usr/sbin/cupsaccept", "-h", setup_.scheduler->socket(), print_test::kDefaultQueue});
+  }
+
+  // The keys of the line belong to the shell: it runs the line as typed,
+  // after the commands before it. None of them reaches the program, which
+  // the twin, never given them, shows once the program is back.
+  bool ShellRanTheLine(const std::string& at, int promptsBefore) {
+    auto deadline = Clock::now() + setup_.bounds.progress;
+    while (seat_.Prompts() <= promptsBefore) {
+      if (Clock::now() > deadline) return Fail(at, "the shell did not run the line typed at it", "");
+      Sleep(kPoll);
+    }
+    std::optional<int> status = seat_.Status();
+    if (status != kShellLineStatus) {
+      return Fail(at, "the line typed at the shell did not reach it whole",
+                  "  its status " + (status ? std::to_string(*status) : "none") + ", not " +
+                      std::to_string(kShellLineStatus));
+    }
+    trace_.Line("  the shell ran the line typed at it");
     return true;
   }
 
@@ -456,6 +547,7 @@ class Driver {
     if (state_.cleanStop && !view.cursorShown) return Fail(at, "the cursor left hidden while stopped", "");
     std::string modes = seat_.ShellModesDiffer();
     if (!modes.empty()) return Fail(at, "the shell's terminal modes differ while stopped", modes);
+    if (!state_.cleanStop) sigstopLeft_ = view;
     trace_.Line("  stopped\n" + Dump(view));
     return true;
   }
@@ -482,9 +574,17 @@ class Driver {
     Sleep(kInTheBackground);
     if (seat_.Program() == Activity::Gone) return Fail(at, "the program ended in the background", "");
     View view = seat_.Look();
-    // After SIGSTOP nothing could give the terminal back.
+    // After SIGSTOP nothing could give the terminal back, and continued in
+    // the background the program leaves it alone: keypad and cursor stay as
+    // the stop left them.
     if (state_.cleanStop && view.keypadAny) return Fail(at, "keypad-transmit mode on while in the background", "");
     if (state_.cleanStop && !view.cursorShown) return Fail(at, "the cursor hidden while in the background", "");
+    if (!state_.cleanStop && sigstopLeft_ &&
+        (view.keypadAny != sigstopLeft_->keypadAny || view.keypadAll != sigstopLeft_->keypadAll ||
+         view.cursorShown != sigstopLeft_->cursorShown)) {
+      return Fail(at, "keypad or cursor changed in the background after SIGSTOP",
+                  "  at the stop:\n" + Dump(*sigstopLeft_));
+    }
     std::string modes = seat_.ShellModesDiffer();
     if (!modes.empty()) return Fail(at, "the shell's terminal modes differ while in the background", modes);
     trace_.Line("  in the background\n" + Dump(view));
@@ -614,6 +714,9 @@ class Driver {
   // The terminal's output when the pause began (or the screen came back).
   std::optional<std::size_t> pauseMark_;
   std::optional<Held> held_;
+  // The terminal as the last SIGSTOP left it, looked at once the shell had it.
+  std::optional<View> sigstopLeft_;
+  bool printServiceGone_ = false;  // killed or rejecting, not yet brought back
   bool screenAtSignal_ = false;  // an ending signal came to a program quiet in the foreground
   const Event* ahead_ = nullptr;  // the ahead(...) burst after the event being played
   bool aheadSent_ = false;

@@ -20,10 +20,12 @@ struct PlainEvent {
 };
 constexpr PlainEvent kPlainEvents[] = {
     {"fg", EventKind::Fg},         {"bg", EventKind::Bg},
+    {"bg-line", EventKind::BgLine}, {"shell-line", EventKind::ShellLine},
     {"tstp", EventKind::Tstp},     {"ttin", EventKind::Ttin},
     {"ttou", EventKind::Ttou},     {"stop", EventKind::Stop},
     {"cont", EventKind::Cont},     {"int", EventKind::Interrupt},
     {"sched-stop", EventKind::SchedulerStop},
+    {"sched-kill", EventKind::SchedulerKill}, {"sched-reject", EventKind::SchedulerReject},
     {"stall", EventKind::Stall},   {"release", EventKind::Release},
     {"hang-up", EventKind::HangUp},
 };

@@ -55,6 +55,8 @@ enum class EventKind {
   Keys,       // keys(...): a burst; ahead(...): one typed ahead
   Fg,         // fg, typed at the shell
   Bg,         // bg, typed at the shell
+  BgLine,     // bg, and a command line typed after it in the same write
+  ShellLine,  // a command line typed at the shell while the program is stopped or in the background
   Tstp,       // kill -TSTP
   Ttin,       // kill -TTIN
   Ttou,       // kill -TTOU
@@ -66,6 +68,8 @@ enum class EventKind {
   Terminate,  // an ending signal: kill -TERM, -HUP or -QUIT
   SchedulerStop,      // the print scheduler stopped (SIGSTOP)
   SchedulerContinue,  // ... and continued after a delay
+  SchedulerKill,      // the print scheduler killed while a job is open
+  SchedulerReject,    // the default queue set to reject jobs while one is open
   Stall,      // the terminal stops reading the program's output
   Release,    // ... and reads it again
   Wait,       // time passes

@@ -101,12 +101,18 @@ class Generator {
                          {shell ? 0 : 20, Keys()}});
         }
         return Choose({{45, Kind(EventKind::Fg)}, {20, Kind(EventKind::Bg)}, {15, Kind(EventKind::Cont)},
-                       {12, Resize()}, {4, Winch()}, {3, Wait()}, {1, Ending()}});
+                       {12, Resize()}, {4, Winch()}, {3, Wait()}, {1, Ending()}, {6, Kind(EventKind::ShellLine)},
+                       {5, Kind(EventKind::BgLine)}});
       case Where::Background:
         return Choose({{55, Kind(EventKind::Fg)}, {12, Resize()}, {4, Winch()}, {10, Wait()},
+                       {8, Kind(EventKind::ShellLine)},
                        {4, Kind(EventKind::Tstp)}, {2, Kind(EventKind::Stop)}, {1, Kind(EventKind::Ttin)},
                        {1, Kind(EventKind::Ttou)}, {2, Kind(EventKind::Cont)}});
       default: break;
+    }
+    // The print service goes while a job is open, rarely: it ends the sequence.
+    if (twin_.echoing && !twin_.paused && Between(0, 24) == 0) {
+      return Kind(Chance(50) ? EventKind::SchedulerKill : EventKind::SchedulerReject);
     }
     int keys = twin_.paused ? 30 : 52;
     int terminal = twin_.paused ? 2 : 1;  // a pause is held through terminal events

@@ -48,7 +48,9 @@ bool Allowed(Seating seating, const JobState& state, const Event& event) {
     case EventKind::Keys:
       return (foreground || (!shell && where == Where::Stopped && !Suspends(event.burst))) && LastIfAny(event.burst);
     case EventKind::Fg: return shell && (where == Where::Stopped || where == Where::Background);
-    case EventKind::Bg: return shell && where == Where::Stopped;
+    case EventKind::Bg:
+    case EventKind::BgLine: return shell && where == Where::Stopped;
+    case EventKind::ShellLine: return shell && (where == Where::Stopped || where == Where::Background);
     case EventKind::Tstp:
       return shell ? where != Where::Stopped : foreground;
     case EventKind::Ttin:
@@ -59,6 +61,9 @@ bool Allowed(Seating seating, const JobState& state, const Event& event) {
     case EventKind::Interrupt: return foreground;
     case EventKind::Terminate: return foreground || (shell && where == Where::Stopped);
     case EventKind::SchedulerStop: return foreground;
+    // Where the report can be read: not under the size notice.
+    case EventKind::SchedulerKill:
+    case EventKind::SchedulerReject: return foreground && !state.small();
     case EventKind::SchedulerContinue: return false;
     case EventKind::Stall: return !shell && foreground;
     case EventKind::Release: return false;
@@ -83,7 +88,8 @@ void Apply(Seating seating, JobState& state, const Event& event) {
     case EventKind::Fg:
       state.where = state.pendingSignal != 0 ? Where::Ended : Where::Foreground;
       break;
-    case EventKind::Bg: state.where = Where::Background; break;
+    case EventKind::Bg:
+    case EventKind::BgLine: state.where = Where::Background; break;
     case EventKind::Tstp:
     case EventKind::Ttin:
     case EventKind::Ttou:
@@ -109,6 +115,10 @@ void Apply(Seating seating, JobState& state, const Event& event) {
       }
       break;
     case EventKind::SchedulerStop: state.schedulerStopped = true; break;
+    // The driver ends the open job at once: the fault is reported, and the
+    // program ends.
+    case EventKind::SchedulerKill:
+    case EventKind::SchedulerReject: state.where = Where::Ended; break;
     case EventKind::SchedulerContinue:
       state.schedulerStopped = false;
       state.held = state.stalled && state.held;
@@ -124,6 +134,7 @@ void Apply(Seating seating, JobState& state, const Event& event) {
       break;
     case EventKind::HangUp: state.where = Where::Ended; break;
     case EventKind::Interrupt:
+    case EventKind::ShellLine:
     case EventKind::Winch:
     case EventKind::Wait: break;
   }

@@ -91,7 +91,10 @@ TwinState RunTwin(const std::vector<Burst>& bursts) {
   state.cursorVisible = shot.cursorVisible;
   state.beeps = platform.beeps();
   for (const platform::PrintJob& job : platform.printJobs()) {
-    if (!job.ended) continue;
+    if (!job.ended) {
+      state.echoing = !state.ended;
+      continue;
+    }
     state.printed.push_back({job.text, job.subject.empty() ? "zavelo" : "zavelo: " + job.subject});
   }
   return state;

@@ -29,6 +29,8 @@ struct TwinState {
   bool paused = false;
   // The beeps so far.
   int beeps = 0;
+  // Echo is on: a job is open.
+  bool echoing = false;
   // The jobs finished so far: those a print system has been given.
   std::vector<TwinJob> printed;
 };

@@ -81,6 +81,10 @@ void Scheduler::WriteConfiguration() const {
     fs::create_directories(folder_ + "/" + sub);
   }
   chmod((folder_ + "/spool").c_str(), 0700);
+  // Started again after a kill, it writes its folder anew.
+  std::error_code absent;
+  fs::remove(folder_ + "/bin/daemon", absent);
+  fs::remove(folder_ + "/bin/backend/capture", absent);
   fs::create_directory_symlink("/usr/lib/cups/daemon", folder_ + "/bin/daemon");
   // Run as root, the scheduler runs a backend that only root may read as root.
   fs::copy_file(ZAVELO_PRINT_TEST_BACKEND, folder_ + "/bin/backend/capture");
@@ -117,6 +121,10 @@ bool Scheduler::Start(std::string& why) {
     why = "the build folder's path is too long for a socket: " + socket();
     return false;
   }
+  // Started again after a kill, it may number its jobs from where its
+  // history, cut short, left off: the jobs captured before are dropped.
+  std::error_code absent;
+  fs::remove_all(folder_ + "/jobs", absent);
   WriteConfiguration();
   std::string out = folder_ + "/log/cupsd.out";
   pid_t parent = getpid();

@@ -99,12 +99,12 @@ install-check:
 # The README's two commands on fresh minbase roots of Debian bookworm and
 # trixie made with debootstrap, as root and as an ordinary user; as root,
 # for CI (tests/fresh/fresh_roots.sh).
-fresh-check:
+fresh-check: deps
 	./tests/fresh/fresh_roots.sh $(FRESH_RELEASES)
 
-# lintian, a second build that must make the same .deb, the package
-# installed into a root of the check's own and its tests (debian/tests)
-# run against it, the installed manual page; as any user.
+# The source package built in clean roots of bookworm and trixie, each
+# release's lintian, autopkgtest and piuparts there (as root; one line says
+# when they are left out), reprotest, and the package's manual page.
 package-check: package
 	./tests/package/check_package.sh $(BUILD) $(JOBS)
 

@@ -18,6 +18,11 @@ bool KeyQueue::BreakRequested() const {
   return watcher != nullptr && watcher->BreakRequested();
 }
 
+bool KeyQueue::Paused() const {
+  KeyWatcher* watcher = watcher_.load();
+  return watcher != nullptr && watcher->Paused();
+}
+
 std::optional<Key> KeyQueue::Take() {
   std::lock_guard lock(mutex_);
   answered_ = keys_.empty();
@@ -53,8 +58,7 @@ bool EnterWaiting(const std::deque<Key>& keys) {
 }  // namespace
 
 bool KeyQueue::SuspendInTurn() {
-  KeyWatcher* watcher = watcher_.load();
-  bool paused = watcher != nullptr && watcher->Paused();
+  bool paused = Paused();
   std::lock_guard lock(mutex_);
   if (paused || (answered_ && !EnterWaiting(keys_))) return true;
   keys_.push_back(Key{KeyCode::Suspend});

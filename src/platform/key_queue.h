@@ -23,6 +23,9 @@ class KeyQueue {
   void Arrive(Key key);
   // The watcher's word on whether a break waits to be taken.
   bool BreakRequested() const;
+  // The watcher's word on whether the keys seen so far leave the program
+  // paused, before the break check has taken the pause too.
+  bool Paused() const;
   // Hands out the keys in the order typed; a suspend key waiting its turn
   // among them (SuspendInTurn) comes out as one, after the keys before it.
   std::optional<Key> Take();

@@ -299,7 +299,12 @@ void LinuxPlatform::DrawScreen(int waitMs) {
     lineRenderer_.Frame(screen_, frame_);
   } else {
     if (held_ && !redraw_.load()) return;
-    if (std::uint64_t size = resized_.exchange(0)) {
+    // A resize that came after the pause key waits with the pause, also
+    // while the break check has not taken the pause yet: the keys and the
+    // resize are taken in the order they came. What was written before the
+    // pause is still drawn, at the size it was drawn at.
+    bool resizeHeld = queue_.Paused() && !redraw_.load();
+    if (std::uint64_t size = resizeHeld ? 0 : resized_.exchange(0)) {
       int rows = static_cast<int>(size >> 32);
       int columns = static_cast<int>(size & 0xffffffffu);
       renderer_.Resize(rows, columns);

@@ -179,9 +179,11 @@ std::string TmuxPane::Dump() const {
   return text;
 }
 
+// Named after the process that made it, so that what it holds (a tmux
+// server's socket among them) can be told apart from another run's.
 TempDir::TempDir() {
-  char pattern[] = "/tmp/zavelo-e2e-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+  std::string pattern = "/tmp/zavelo-e2e-" + std::to_string(getpid()) + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
   path_ = pattern;
 }
 

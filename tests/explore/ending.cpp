@@ -101,16 +101,19 @@ std::vector<pid_t> Started() {
   return {found.begin(), found.end()};
 }
 
-// tmux keeps a private server's socket in its folder under TMUX_TMPDIR
-// (or /tmp); the explorer's servers are named after its process id.
+// The explorer's panes keep their tmux server's socket in a folder of their
+// own in /tmp, named after the explorer's process id; an older tmux keeps a
+// private server's socket in its folder under TMUX_TMPDIR (or /tmp).
 void RemoveTmuxSockets() {
   const char* base = std::getenv("TMUX_TMPDIR");
-  std::filesystem::path folder =
-      std::filesystem::path(base != nullptr && *base != '\0' ? base : "/tmp") / ("tmux-" + std::to_string(getuid()));
   std::string mine = TmuxMarker();
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().filename().string().starts_with(mine)) std::filesystem::remove(entry.path(), error);
+  for (const std::filesystem::path& folder :
+       {std::filesystem::path("/tmp"), std::filesystem::path(base != nullptr && *base != '\0' ? base : "/tmp") /
+                                           ("tmux-" + std::to_string(getuid()))}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (entry.path().filename().string().starts_with(mine)) std::filesystem::remove_all(entry.path(), error);
+    }
   }
 }
 

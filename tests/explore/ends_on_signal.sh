@@ -34,7 +34,7 @@ holding() {
 # What the explorer started: its processes and the tmux servers that left
 # it, by their name.
 started() {
-  under "$1" $(pgrep -f "tmux -L $2") | grep -vx "$1"
+  under "$1" $(pgrep -f "tmux -S [^ ]*$2") | grep -vx "$1"
 }
 
 for signal in TERM INT; do
@@ -47,13 +47,13 @@ for signal in TERM INT; do
     for p in $(started "$pid" "$marker"); do
       [ "$(readlink /proc/$p/exe 2>/dev/null)" = "$(readlink -f "$program")" ] && programs=$((programs + 1))
     done
-    [ "$(pgrep -fc "tmux -L $marker")" -ge 1 ] && [ "$programs" -ge 2 ] && break
+    [ "$(pgrep -fc "tmux -S [^ ]*$marker")" -ge 1 ] && [ "$programs" -ge 2 ] && break
     sleep 0.05
   done
   pids=$(started "$pid" "$marker")
   # Its schedulers' folders and its shells' folders.
   folders=$(for p in $pids; do tr '\0' ' ' </proc/$p/cmdline; echo; readlink /proc/$p/fd/*; done 2>/dev/null |
-            grep -oE "(/tmp/zavelo-e2e-[A-Za-z0-9]{6}|/[^ ]*/scheduler-[A-Za-z0-9]{6})" | sort -u)
+            grep -oE "(/tmp/zavelo-e2e-[0-9]+-[A-Za-z0-9]{6}|/[^ ]*/scheduler-[A-Za-z0-9]{6})" | sort -u)
   kill -s "$signal" "$pid"
   wait "$pid"
   status=$?
@@ -65,7 +65,7 @@ for signal in TERM INT; do
            [ -n "$state" ] && [ "${state#Z}" = "$state" ] && echo "$p $(tr '\0' ' ' </proc/$p/cmdline | cut -c1-100)"
          done
          holding "$marker" $folders)
-  sockets=$(ls "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)" 2>/dev/null | grep -c "^$marker")
+  sockets=$(ls "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)" /tmp 2>/dev/null | grep -c "^$marker")
   kept=$(for folder in $folders; do [ -e "$folder" ] && echo "$folder"; done)
   echo "SIG$signal: $(echo $pids | wc -w) processes and $(echo $folders | wc -w) folders before it, status $status"
   if [ "$(echo $pids | wc -w)" -lt 4 ] || [ -z "$folders" ]; then

@@ -41,8 +41,9 @@ ShellSeat::~ShellSeat() {
 
 // The shell notes the status of each command in a file of its own, and its
 // terminal's modes, before the program starts; its print settings lead to
-// the explorer's scheduler, and its history goes to its own folder, never
-// to the user's.
+// the explorer's scheduler, and it keeps no history: not the user's file,
+// nor one in its folder, which a shell ending after the folder is removed
+// would make again.
 bool ShellSeat::Start(std::string& why, const std::string& typedAhead) {
   bash_ = shell_.pane.pid();
   shell_.pane.PipeOutput(shell_.dir.File("output"));
@@ -51,7 +52,7 @@ bool ShellSeat::Start(std::string& why, const std::string& typedAhead) {
     why = "cannot open the pane's terminal " + shell_.pane.Tty();
     return false;
   }
-  Type("HISTFILE=" + Quote(shell_.dir.File("history")) + "; export CUPS_SERVER=" + Quote(printing_.server) + " CUPS_SERVERROOT=" + Quote(printing_.serverRoot) +
+  Type("HISTFILE=; export CUPS_SERVER=" + Quote(printing_.server) + " CUPS_SERVERROOT=" + Quote(printing_.serverRoot) +
        " HOME=" + Quote(printing_.home) + "; unset LPDEST PRINTER; PROMPT_COMMAND='echo $? >>" +
        shell_.dir.File("status") + "'; stty -g >" + shell_.dir.File("before"));
   if (!AwaitFile("before") || !AwaitFile("status")) {

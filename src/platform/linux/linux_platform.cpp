@@ -299,12 +299,14 @@ void LinuxPlatform::DrawScreen(int waitMs) {
     lineRenderer_.Frame(screen_, frame_);
   } else {
     if (held_ && !redraw_.load()) return;
+    std::uint64_t size = resized_.exchange(0);
     // A resize that came after the pause key waits with the pause, also
-    // while the break check has not taken the pause yet: the keys and the
-    // resize are taken in the order they came. What was written before the
-    // pause is still drawn, at the size it was drawn at.
-    bool resizeHeld = queue_.Paused() && !redraw_.load();
-    if (std::uint64_t size = resizeHeld ? 0 : resized_.exchange(0)) {
+    // while the break check has not taken the pause yet; one that came
+    // before it is drawn with what was written before the pause.
+    if (!queue_.Paused() || redraw_.load()) {
+      if (std::uint64_t later = resizedInPause_.exchange(0)) size = later;
+    }
+    if (size != 0) {
       int rows = static_cast<int>(size >> 32);
       int columns = static_cast<int>(size & 0xffffffffu);
       renderer_.Resize(rows, columns);
@@ -347,7 +349,14 @@ void LinuxPlatform::BreakSignal() {
 void LinuxPlatform::Resized() {
   TerminalSize size = owner_.terminal().Size();
   if (size.rows <= 0 || size.columns <= 0) return;
-  resized_.store(std::uint64_t{static_cast<std::uint32_t>(size.rows)} << 32 | static_cast<std::uint32_t>(size.columns));
+  std::uint64_t packed = std::uint64_t{static_cast<std::uint32_t>(size.rows)} << 32 | static_cast<std::uint32_t>(size.columns);
+  // Which side of the pause key it came on is known only now.
+  if (queue_.Paused()) {
+    resizedInPause_.store(packed);
+  } else {
+    resizedInPause_.store(0);
+    resized_.store(packed);
+  }
   Wake(wakeFd_);
 }
 

@@ -96,6 +96,8 @@ class LinuxPlatform final : public Platform, private TerminalOwner::Listener, pr
   // The size a resize found, rows and columns in one value (0: none new),
   // so that it is never read half old, half new.
   std::atomic<std::uint64_t> resized_{0};
+  // A resize that came after the pause key: drawn once the pause ends.
+  std::atomic<std::uint64_t> resizedInPause_{0};
 };
 
 }  // namespace zavelo::platform

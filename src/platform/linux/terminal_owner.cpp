@@ -136,6 +136,15 @@ bool TerminalOwner::EnterRaw(bool afresh) {
 // signal's handler sees a restore under way; the state after it once it is
 // done. What the listener is told and the stops come after the lock.
 LifeAction TerminalOwner::Handle(LifeEvent event, int signo) {
+  // A resize neither changes the terminal's life nor writes to it, so it
+  // does not take the terminal from a frame under way: a frame given up on a
+  // slow terminal would be lost until the next stop, and the resize would
+  // leave the screen half drawn.
+  if (event == LifeEvent::Resize) {
+    LifeStep resize = Next(gTerminal.life.load(), event);
+    ActAfter(resize.action, resize.next, signo);
+    return resize.action;
+  }
   LifeStep step;
   Life next;
   {

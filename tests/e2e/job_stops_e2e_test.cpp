@@ -15,6 +15,7 @@
 #include <chrono>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <thread>
 #include <vector>
@@ -377,6 +378,11 @@ char StateOf(int pid) {
 
 TEST_P(StalledWriteTest, ActsAtOnce) {
   const StallCase& c = GetParam();
+  // The sanitizers' runtime reads /proc itself (the process's maps), at
+  // start and at the end: without it, what is measured is the runtime's.
+  if (Sanitized() && std::string_view(c.name).starts_with("WithoutProc")) {
+    GTEST_SKIP() << "the sanitizers' own runtime needs /proc";
+  }
   JobShell shell("bash");
   shell.Run("clear; " + Expand(c.command, "$Z", Binary()));
   ASSERT_TRUE(shell.Shows(kMenuPrompt)) << shell.pane().Dump();

@@ -97,8 +97,8 @@ install-check:
 	./tests/package/check_install.sh
 
 # The README's two commands on fresh minbase roots of Debian bookworm and
-# trixie made with debootstrap, as root and as an ordinary user; as root,
-# for CI (tests/fresh/fresh_roots.sh).
+# trixie made with debootstrap, as root and as an ordinary user; run as
+# root (tests/fresh/fresh_roots.sh).
 fresh-check: deps
 	./tests/fresh/fresh_roots.sh $(FRESH_RELEASES)
 
